@@ -69,4 +69,12 @@ namespace std {
 }
 
 }  // namespace std
+
+// The C runtime's start-up hands this to the maths functions, to report their errors. Its own
+// version writes them to standard error, which a window program does not have, and brings in
+// the formatted output that does so; Velmora calls no maths function. Returning 0 leaves an
+// error to the function's own result and errno, as without a handler.
+extern "C" int _matherr(struct _exception* /*error*/) {
+    return 0;
+}
 // NOLINTEND(bugprone-reserved-identifier)
