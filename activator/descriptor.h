@@ -11,6 +11,9 @@
 
 namespace velmora {
 
+// The line end the writer ends every line with.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
 // One line of the descriptor that a kept text was made from, by its offsets there, and what
 // the rewrite makes of it: so that the check never has to work out again which lines the
 // writer kept.

@@ -134,6 +134,13 @@ class ReadingCursor {
 
     std::size_t entriesRead() const { return entries_; }
 
+    // The word that started before the offset and ends after it: a quoted one that runs
+    // across it. Null when the offset lies between words.
+    const Word* wordInProgress() const {
+        const Word* last = words_ > 0 ? &reading_.words[words_ - 1] : nullptr;
+        return last != nullptr && last->end > offset_ ? last : nullptr;
+    }
+
     bool readGameLibraryEntry() const { return readGameLibraryEntry_; }
 
   private:
@@ -161,28 +168,69 @@ int lineHoldingRewrittenOffset(const Lines& lines, std::size_t offset) {
     return 0;
 }
 
-// The line after the last line end at which both readings agree and are at rest: each at the
-// start of a key, neither inside a word; the rewritten one read on, read no gamedll entry, and
-// read every entry read from the current one so far. (The current one may rest inside a
-// comment, or have stopped: nothing it reads after that needs to be read again.) From that
-// line on they never agree again; it is the line to mend. Zero when they agree at the end.
-int firstLineToMend(const Lines& lines, const GameReading& before, const GameReading& after) {
+// The index of the line that holds the closing quote of `quote`, a quoted word that closes.
+std::size_t lineClosing(const Lines& lines, const Word& quote) {
+    std::size_t line = static_cast<std::size_t>(quote.line) - 1;
+    while (lines[line].end < quote.end) {
+        ++line;
+    }
+    return line;
+}
+
+// Whether the rewrite carries lines `first` to `last` over as they were, the line ends between
+// them included: all kept, and joined by CR LF. A quoted value across them then keeps its
+// bytes; otherwise Velmora's CR LF or a dropped game-library line would change it.
+bool carriesOver(const Lines& lines, std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i <= last; ++i) {
+        if (lines[i].replaced || (i < last && lines[i].next - lines[i].end != kLineEnd.size())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where the part to mend starts: a line, from its start or from the closing quote of a value
+// that runs on to it from an earlier line.
+struct Place {
+    std::size_t line = 0;  // its index; the number of lines when the readings agree to the end
+    std::size_t from = 0;  // offset in the current descriptor
+};
+
+// The place after the last one at which both readings agree and are at rest: each at the start
+// of a key, neither inside a word; the rewritten one read on, read no gamedll entry, and read
+// every entry read from the current one so far. (The current one may rest inside a comment, or
+// have stopped: nothing it reads after that needs to be read again.) The places looked at are
+// the line ends, and the end of each quoted value that runs across line ends and is carried
+// over as it was. From the place found on they never agree again: it is the part to mend.
+Place placeToMend(const Lines& lines, const GameReading& before, const GameReading& after) {
     ReadingCursor beforeCursor(before);
     ReadingCursor afterCursor(after);
     EntryMatcher matcher(before.entries, after.entries);
-    std::size_t lastAgreement = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        beforeCursor.moveTo(lines[i].next);
-        afterCursor.moveTo(lines[i].rewrittenEnd);
+    const auto agreeAt = [&](std::size_t beforeOffset, std::size_t afterOffset) {
+        beforeCursor.moveTo(beforeOffset);
+        afterCursor.moveTo(afterOffset);
         const bool beforeAtRest = beforeCursor.stopped() || beforeCursor.atKey();
         const bool afterAtRest =
             !afterCursor.stopped() && afterCursor.atKey() && !afterCursor.readGameLibraryEntry();
-        if (beforeAtRest && afterAtRest &&
-            matcher.matches(beforeCursor.entriesRead(), afterCursor.entriesRead())) {
-            lastAgreement = i + 1;
+        return beforeAtRest && afterAtRest &&
+               matcher.matches(beforeCursor.entriesRead(), afterCursor.entriesRead());
+    };
+    Place place;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The cursor stands at this line's start: a word in progress began on an earlier line.
+        const Word* quote = beforeCursor.wordInProgress();
+        if (quote != nullptr && quote->closed && quote->end <= lines[i].end &&
+            carriesOver(lines, static_cast<std::size_t>(quote->line) - 1, i)) {
+            const std::size_t rewrittenLineStart = lines[i - 1].rewrittenEnd;
+            if (agreeAt(quote->end, rewrittenLineStart + quote->end - lines[i].start)) {
+                place = {i, quote->end};
+            }
+        }
+        if (agreeAt(lines[i].next, lines[i].rewrittenEnd)) {
+            place = {i + 1, lines[i].next};
         }
     }
-    return lastAgreement == lines.size() ? 0 : static_cast<int>(lastAgreement) + 1;
+    return place;
 }
 
 // Every word of the line, read on its own, past an empty key too.
@@ -204,8 +252,8 @@ std::vector<std::string> textsOf(const std::vector<Word>& words) {
     return texts;
 }
 
-// What on the line, read on its own, makes the game read the descriptor wrongly.
-RefusalReason reasonOnLine(std::string_view text, bool replaced) {
+// What in the part to mend, read on its own, makes the game read the descriptor wrongly.
+RefusalReason reasonIn(std::string_view text, bool replaced) {
     const std::vector<Word> words = wordsOf(text);
     if (!replaced && text.find('\0') != std::string_view::npos) {
         return RefusalReason::ZeroByte;
@@ -250,6 +298,36 @@ Refusal refusalFor(RefusalReason reason, std::string_view current, const Lines& 
     return refusal;
 }
 
+// The refusal for the part to mend at `place`. It runs to its line's end, and on through each
+// quoted value that runs across that end and that the rewrite carries over as it was; one
+// that the rewrite would change is the reason.
+Refusal refusalAt(std::string_view current, const Lines& lines, const GameReading& before,
+                  Place place) {
+    ReadingCursor cursor(before);
+    std::size_t last = place.line;
+    for (;;) {
+        cursor.moveTo(lines[last].end);
+        const Word* quote = cursor.wordInProgress();
+        if (quote == nullptr || !quote->closed) {
+            break;
+        }
+        const int opens = quote->line;
+        const std::size_t closes = lineClosing(lines, *quote);
+        if (!carriesOver(lines, static_cast<std::size_t>(opens) - 1, closes)) {
+            Refusal refusal = refusalFor(RefusalReason::QuoteAcrossLines, current, lines, opens);
+            refusal.closingLine = static_cast<int>(closes) + 1;
+            return refusal;
+        }
+        last = closes;
+    }
+    const std::string_view part = current.substr(place.from, lines[last].end - place.from);
+    const bool replaced = lines[place.line].replaced;
+    Refusal refusal =
+        refusalFor(reasonIn(part, replaced), current, lines, static_cast<int>(place.line) + 1);
+    refusal.words = textsOf(wordsOf(part));
+    return refusal;
+}
+
 Refusal explain(std::string_view current, const RewrittenDescriptor& rewritten,
                 const GameReading& before, const GameReading& after) {
     const Lines& lines = rewritten.lines;
@@ -260,12 +338,11 @@ Refusal explain(std::string_view current, const RewrittenDescriptor& rewritten,
         return refusalFor(RefusalReason::LongWord, current, lines,
                           lineHoldingRewrittenOffset(lines, word->start));
     }
-    const int line = firstLineToMend(lines, before, after);
-    if (line == 0) {
+    const Place place = placeToMend(lines, before, after);
+    if (place.line == lines.size()) {
         return refusalFor(RefusalReason::Unexplained, current, lines, 0);
     }
-    const LineFate& named = lines[static_cast<std::size_t>(line) - 1];
-    return refusalFor(reasonOnLine(textOf(current, named), named.replaced), current, lines, line);
+    return refusalAt(current, lines, before, place);
 }
 
 }  // namespace

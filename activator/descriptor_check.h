@@ -19,6 +19,7 @@ enum class RefusalReason {
     ZeroByte,                // a zero byte on the line ends the game's reading
     EmptyKey,                // a setting on the line is named by an empty word (""): the end
     UnclosedQuote,           // the line opens a quote that it does not close
+    QuoteAcrossLines,        // a quoted value runs on to a later line, and the rewrite changes it
     KeyWithoutValue,         // the line holds a single word
     UnpairedWords,           // the line holds an odd number of words
     GamedllSharesLine,       // gamedll and other words on one line
@@ -38,6 +39,7 @@ struct Refusal {
     std::vector<std::string> words;  // the words the game reads on that line
     bool lineIsReplaced = false;     // it is a game-library line, which Velmora replaces
     std::size_t size = 0;            // TooLarge: the size the new descriptor would have
+    int closingLine = 0;             // QuoteAcrossLines: the line the value closes on
 
     bool operator==(const Refusal&) const = default;
 };
@@ -53,7 +55,10 @@ struct Refusal {
 // - both are within the game's size limit (`current` may be cut short one byte past it), and
 //   no word in either is one the game would split.
 // Otherwise the refusal names the first line after which the game's reading of the two
-// stops agreeing for good, and what on that line makes it so.
+// stops agreeing for good, and what on that line makes it so. A quoted value that runs across
+// line ends belongs to the line it opens on: where the rewrite carries it over as it was, the
+// readings may agree again right after it, and what follows it on its closing line is what is
+// named; where the rewrite would change it, the value itself is.
 std::optional<Refusal> checkRewrite(std::string_view current, const RewrittenDescriptor& rewritten);
 
 }  // namespace velmora

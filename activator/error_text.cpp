@@ -23,6 +23,7 @@ constexpr std::size_t kMostShownWords = 12;
 // What a refusal's box says. In the texts $n stands for the line's number, $k for its first
 // word, $c for the number of its words, $w for the words themselves, $l for the last of them,
 // $e for an example of the line with its value quoted (", such as ...", where there is one),
+// $z for the line a quoted value closes on,
 // $s for the size the descriptor would have, $m for the largest the game reads and $L for the
 // longest word it reads whole; $P, $O and $S for the phrases below.
 struct RefusalText {
@@ -66,9 +67,13 @@ constexpr RefusalText kRefusalTexts[] = {
      "across line ends, so it would take what follows, the new gamedll line included, as part "
      "of that value.",
      "Add the closing quote (\") at the end of the value on line $n"},
+    {RefusalReason::QuoteAcrossLines, "Line $n opens a quoted value that closes on line $z",
+     "The game reads the line ends within the quotes as part of the value. Velmora ends each "
+     "line it writes with CR LF and replaces gamedll lines, so the value would change.",
+     "Put the value and its closing quote on line $n"},
     {RefusalReason::KeyWithoutValue, "Line $n holds a setting without a value",
      "$P. It would take the next word as the value of $k,$O",
-     "Give $k a value on the same line, such as $k \"\", or remove line $n"},
+     "Give $k a value on the same line, such as $k \"\", or remove $k"},
     {RefusalReason::UnpairedWords, "Line $n holds words that do not pair up",
      "$P; brackets, commas and apostrophes count as words of their own. On this line it reads "
      "$c words, $w. It would pair the last one, $l, with the next word,$O",
@@ -167,24 +172,23 @@ class BoxText {
         }
     }
 
-    // The line with its value in quotes, as an example of the mend: for a line without quotes.
-    void quotedExample(std::string_view line, std::string_view key) {
-        const std::size_t keyAt = line.find(key);
-        if (key.empty() || line.find('"') != std::string_view::npos ||
-            keyAt == std::string_view::npos) {
+    // The line with the value after its key in quotes, as an example of the mend: for a line
+    // without quotes whose key is a word, up to a comment.
+    void quotedExample(std::string_view line) {
+        WordScanner scanner(line);
+        const std::optional<Word> key = scanner.next();
+        std::optional<Word> value = scanner.next();
+        if (line.find('"') != std::string_view::npos || !value || isWordOfItsOwn(key->text)) {
             return;
         }
-        std::string_view value = line.substr(keyAt + key.size());
-        while (!value.empty() && separatesWords(value.front())) {
-            value.remove_prefix(1);
-        }
-        while (!value.empty() && separatesWords(value.back())) {
-            value.remove_suffix(1);
+        const std::size_t valueStart = value->start;
+        while (const std::optional<Word> word = scanner.next()) {
+            value = word;
         }
         ascii(", such as ");
-        bytes(key);
+        bytes(key->text);
         ascii(" \"");
-        bytes(value);
+        bytes(line.substr(valueStart, value->end - valueStart));
         ascii("\"");
     }
 
@@ -216,7 +220,10 @@ class BoxText {
                     bytes(last);
                     break;
                 case 'e':
-                    quotedExample(refusal.lineText, first);
+                    quotedExample(refusal.lineText);
+                    break;
+                case 'z':
+                    number(static_cast<std::size_t>(refusal.closingLine));
                     break;
                 case 's':
                     number(refusal.size);

@@ -6,7 +6,7 @@ namespace {
 constexpr std::string_view kCommentStart = "//";
 
 bool standsAlone(char c) {
-    return c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ',';
+    return kWordsOfTheirOwn.find(c) != std::string_view::npos;
 }
 
 char asciiLower(char c) {

@@ -20,6 +20,7 @@ struct CheckCase {
     int line = 0;
     bool lineIsReplaced = false;     // the line named is a game-library line
     std::vector<std::string> words;  // the words read on it, where a row names them
+    int closingLine = 0;             // where a quoted value named by the refusal closes
 };
 
 class RewriteCheck : public ::testing::TestWithParam<CheckCase> {};
@@ -37,6 +38,7 @@ TEST_P(RewriteCheck, RefusesWhatTheGameWouldMisreadAndNamesTheLine) {
         if (!c.words.empty()) {
             EXPECT_EQ(refusal->words, c.words);
         }
+        EXPECT_EQ(refusal->closingLine, c.closingLine);
     }
 }
 
@@ -89,8 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AsLargeAsTheGameReads", atTheLimit()},
         // Which line a refusal names: where the two readings part for good.
         CheckCase{"GamedllLineRepeatsASetting", "type \"x\"\r\ngamedll \"dlls\\hl.dll\" type \"x\"\r\n", true, RefusalReason::GamedllSharesLine, 2, true},
-        CheckCase{"ValueAcrossALineEnd", "game \"QOX\nMod\"\r\n", true, RefusalReason::UnclosedQuote, 1},
-        CheckCase{"QuoteClosedOnTheNextLine", "game \"QOX\r\nMod\" type\r\n", true, RefusalReason::UnclosedQuote, 1},
+        // A quoted value across line ends: what the game misreads after it, or the value itself
+        // where the rewrite would change it (a lone LF made CR LF, a line in it dropped).
+        CheckCase{"ValueAcrossALineEnd", "game \"QOX\nMod\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, false, {}, 2},
+        CheckCase{"QuoteClosedOnTheNextLine", "game \"QOX\r\nMod\" type\r\n", true, RefusalReason::KeyWithoutValue, 2, false, {"type"}},
+        CheckCase{"GameLibraryLineInsideAValue", "game \"QOX\r\nGamedll\r\n\r\nMod\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, false, {}, 4},
+        CheckCase{"GamedllValueAcrossALineEnd", "gamedll \"dlls\r\nhl.dll\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, true, {}, 2},
+        CheckCase{"SecondValueAcrossLinesChanged", "a \"b\r\nc\" d \"e\rf\"\r\n", true, RefusalReason::QuoteAcrossLines, 2, false, {}, 3},
         CheckCase{"QuoteRunsToAZeroByte", "game \"QOX\r\n\0\r\n"s, true, RefusalReason::ZeroByte, 2},
         CheckCase{"ZeroBytesOnAReplacedLineAndAfter", "gamedll \0\r\nver\0sion \"1\"\r\n"s, true, RefusalReason::ZeroByte, 2},
         CheckCase{"ZeroByteOnAReplacedLine", "gamedll \"dlls\\hl.dll\" type \"x\"\0\r\n"s, true, RefusalReason::GamedllSharesLine, 1, true},

@@ -87,9 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
     Reasons, RefusalText,
     ::testing::Values(
         RefusalTextCase{"UnclosedQuote", onLine(RefusalReason::UnclosedQuote, "type \"multipla", {"type", "multipla"}), "quote that it does not close:\r\n    type \"multipla\r\n"},
-        RefusalTextCase{"KeyWithoutValue", onLine(RefusalReason::KeyWithoutValue, "url_dl", {"url_dl"}), "such as url_dl \"\", or remove line 7"},
+        RefusalTextCase{"KeyWithoutValue", onLine(RefusalReason::KeyWithoutValue, "url_dl", {"url_dl"}), "such as url_dl \"\", or remove url_dl"},
         RefusalTextCase{"UnpairedWords", onLine(RefusalReason::UnpairedWords, "game QOX (beta)", {"game", "QOX", "(", "beta", ")"}), "reads 5 words, game, QOX, (, beta and ). It would pair the last one, ), with"},
         RefusalTextCase{"UnpairedWordsExample", onLine(RefusalReason::UnpairedWords, " game QOX Mod ", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\""},
+        // The example quotes the value after a key that is a word, and stops before a comment.
+        RefusalTextCase{"ExampleStopsBeforeAComment", onLine(RefusalReason::UnpairedWords, "game QOX Mod // our mod", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\", and try again."},
+        RefusalTextCase{"NoExampleAfterABracket", onLine(RefusalReason::UnpairedWords, "(beta) game QOX", {"(", "beta", ")", "game", "QOX"}), "in double quotes, and try again."},
+        RefusalTextCase{"NoExampleForALineWithQuotes", onLine(RefusalReason::UnpairedWords, "game QOX \"Mod\"", {"game", "QOX", "Mod"}), "in double quotes, and try again."},
         RefusalTextCase{"SharesAReplacedLine", onLine(RefusalReason::GamedllSharesLine, "gamedll \"a\" type \"b\"", {}, true), "would no longer read the rest of this line"},
         RefusalTextCase{"SharesAKeptLine", onLine(RefusalReason::GamedllSharesLine, "game \"Q\" gamedll \"a\"", {}), "load that game library too"},
         RefusalTextCase{"ValueOnNextLine", onLine(RefusalReason::GamedllValueOnNextLine, "gamedll", {"gamedll"}), "its value is on the next line"},
@@ -100,7 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "liblist.gam was not changed.\r\n\r\nLine 7 holds a setting without a value:\r\n    url_dl\r\n\r\n"
                         "The game reads liblist.gam as pairs of words, each a setting and its value. It would take the next word as the value of url_dl, "
                         "and read every setting after it one word off, so it would not find its game library.\r\n\r\n"
-                        "Give url_dl a value on the same line, such as url_dl \"\", or remove line 7, and try again."},
+                        "Give url_dl a value on the same line, such as url_dl \"\", or remove url_dl, and try again."},
+        RefusalTextCase{"WholeQuoteAcrossLines", Refusal{RefusalReason::QuoteAcrossLines, 7, "game \"QOX", {"game", "QOX\nMod"}, false, 0, 9},
+                        "liblist.gam was not changed.\r\n\r\nLine 7 opens a quoted value that closes on line 9:\r\n    game \"QOX\r\n\r\n"
+                        "The game reads the line ends within the quotes as part of the value. Velmora ends each line it writes with CR LF and replaces gamedll lines, "
+                        "so the value would change.\r\n\r\n"
+                        "Put the value and its closing quote on line 7, and try again."},
         RefusalTextCase{"WholeLongWord", onLine(RefusalReason::LongWord, "game \"xx\"", {"game", "xx"}),
                         "liblist.gam was not changed.\r\n\r\nLine 7 holds a word longer than 1,023 bytes:\r\n    game \"xx\"\r\n\r\n"
                         "The game splits such a word in two, and Velmora cannot tell how it would then read the file.\r\n\r\n"

@@ -50,7 +50,7 @@ constexpr wchar_t kMisreadText[] =
     L"The game reads liblist.gam as pairs of words, each a setting and its value. It would take "
     L"the next word as the value of url_dl, and read every setting after it one word off, so it "
     L"would not find its game library.\r\n\r\n"
-    L"Give url_dl a value on the same line, such as url_dl \"\", or remove line 2, and try again.";
+    L"Give url_dl a value on the same line, such as url_dl \"\", or remove url_dl, and try again.";
 
 // The bot variant that swapcfg puts in place while the window is open.
 constexpr char kBotVariant[] = "game \"QOX\"\r\nbots \"6\"\r\ngamedll \"dlls\\hl.dll\"\r\n";
