@@ -177,18 +177,18 @@ class BoxText {
     void quotedExample(std::string_view line) {
         WordScanner scanner(line);
         const std::optional<Word> key = scanner.next();
-        std::optional<Word> value = scanner.next();
-        if (line.find('"') != std::string_view::npos || !value || isWordOfItsOwn(key->text)) {
+        const std::optional<Word> valueStart = scanner.next();
+        if (line.find('"') != std::string_view::npos || !valueStart || isWordOfItsOwn(key->text)) {
             return;
         }
-        const std::size_t valueStart = value->start;
+        Word valueEnd = *valueStart;
         while (const std::optional<Word> word = scanner.next()) {
-            value = word;
+            valueEnd = *word;
         }
         ascii(", such as ");
         bytes(key->text);
         ascii(" \"");
-        bytes(line.substr(valueStart, value->end - valueStart));
+        bytes(line.substr(valueStart->start, valueEnd.end - valueStart->start));
         ascii("\"");
     }
 
