@@ -168,21 +168,30 @@ int lineHoldingRewrittenOffset(const Lines& lines, std::size_t offset) {
     return 0;
 }
 
-// The index of the line that holds the closing quote of `quote`, a quoted word that closes.
-std::size_t lineClosing(const Lines& lines, const Word& quote) {
-    std::size_t line = static_cast<std::size_t>(quote.line) - 1;
-    while (lines[line].end < quote.end) {
-        ++line;
+// The lines a quoted word that closes runs across, by their indices: the one it opens on and
+// the one that holds its closing quote.
+struct LineSpan {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+LineSpan linesOf(const Lines& lines, const Word& quote) {
+    LineSpan span;
+    span.first = static_cast<std::size_t>(quote.line) - 1;
+    span.last = span.first;
+    while (lines[span.last].end < quote.end) {
+        ++span.last;
     }
-    return line;
+    return span;
 }
 
-// Whether the rewrite carries lines `first` to `last` over as they were, the line ends between
-// them included: all kept, and joined by CR LF. A quoted value across them then keeps its
-// bytes; otherwise Velmora's CR LF or a dropped game-library line would change it.
-bool carriesOver(const Lines& lines, std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i <= last; ++i) {
-        if (lines[i].replaced || (i < last && lines[i].next - lines[i].end != kLineEnd.size())) {
+// Whether the rewrite carries the lines over as they were, the line ends between them included:
+// all kept, and joined by CR LF. A quoted value across them then keeps its bytes; otherwise
+// Velmora's CR LF or a dropped game-library line would change it.
+bool carriesOver(const Lines& lines, LineSpan span) {
+    for (std::size_t i = span.first; i <= span.last; ++i) {
+        if (lines[i].replaced ||
+            (i < span.last && lines[i].next - lines[i].end != kLineEnd.size())) {
             return false;
         }
     }
@@ -220,7 +229,7 @@ Place placeToMend(const Lines& lines, const GameReading& before, const GameReadi
         // The cursor stands at this line's start: a word in progress began on an earlier line.
         const Word* quote = beforeCursor.wordInProgress();
         if (quote != nullptr && quote->closed && quote->end <= lines[i].end &&
-            carriesOver(lines, static_cast<std::size_t>(quote->line) - 1, i)) {
+            carriesOver(lines, linesOf(lines, *quote))) {
             const std::size_t rewrittenLineStart = lines[i - 1].rewrittenEnd;
             if (agreeAt(quote->end, rewrittenLineStart + quote->end - lines[i].start)) {
                 place = {i, quote->end};
@@ -311,14 +320,14 @@ Refusal refusalAt(std::string_view current, const Lines& lines, const GameReadin
         if (quote == nullptr || !quote->closed) {
             break;
         }
-        const int opens = quote->line;
-        const std::size_t closes = lineClosing(lines, *quote);
-        if (!carriesOver(lines, static_cast<std::size_t>(opens) - 1, closes)) {
-            Refusal refusal = refusalFor(RefusalReason::QuoteAcrossLines, current, lines, opens);
-            refusal.closingLine = static_cast<int>(closes) + 1;
+        const LineSpan span = linesOf(lines, *quote);
+        if (!carriesOver(lines, span)) {
+            Refusal refusal = refusalFor(RefusalReason::QuoteAcrossLines, current, lines,
+                                         static_cast<int>(span.first) + 1);
+            refusal.closingLine = static_cast<int>(span.last) + 1;
             return refusal;
         }
-        last = closes;
+        last = span.last;
     }
     const std::string_view part = current.substr(place.from, lines[last].end - place.from);
     const bool replaced = lines[place.line].replaced;
