@@ -173,12 +173,14 @@ class BoxText {
     }
 
     // The line with the value after its key in quotes, as an example of the mend: for a line
-    // without quotes whose key is a word, up to a comment.
+    // without quotes whose key is a word (not a bracket, a comma or an apostrophe), up to a
+    // comment.
     void quotedExample(std::string_view line) {
         WordScanner scanner(line);
         const std::optional<Word> key = scanner.next();
         const std::optional<Word> valueStart = scanner.next();
-        if (line.find('"') != std::string_view::npos || !valueStart || isWordOfItsOwn(key->text)) {
+        if (line.find('"') != std::string_view::npos || !valueStart ||
+            kWordsOfTheirOwn.find(key->text.front()) != std::string_view::npos) {
             return;
         }
         Word valueEnd = *valueStart;

@@ -36,11 +36,6 @@ inline bool separatesWords(char c) {
 // Outside quotes each of these bytes is a word of its own, and ends the word before it.
 inline constexpr std::string_view kWordsOfTheirOwn = "{}()',";
 
-// A word read outside quotes that is one of those bytes.
-inline bool isWordOfItsOwn(std::string_view word) {
-    return word.size() == 1 && kWordsOfTheirOwn.find(word.front()) != std::string_view::npos;
-}
-
 // Hands out a descriptor's words one at a time, in file order, as the game's reader does:
 // - it reads up to the first zero byte;
 // - bytes 0x01 to 0x20 separate words;
