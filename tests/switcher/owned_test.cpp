@@ -1,0 +1,35 @@
+#include "owned.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace swapcfg {
+namespace {
+
+// Numbers stand for resources, 0 for none; each release is recorded.
+struct RecordedTraits {
+    using Type = int;
+    static inline std::vector<int> released;
+    static Type none() { return 0; }
+    static bool owns(Type value) { return value != 0; }
+    static void release(Type value) { released.push_back(value); }
+};
+using Recorded = Owned<RecordedTraits>;
+
+TEST(Owned, ReleasesEachResourceOnceWhereverItIsMoved) {
+    RecordedTraits::released.clear();
+    {
+        Recorded first(1);
+        Recorded second(std::move(first));
+        Recorded third(2);
+        third = std::move(second);
+        EXPECT_EQ(third.get(), 1);
+    }
+    std::sort(RecordedTraits::released.begin(), RecordedTraits::released.end());
+    EXPECT_EQ(RecordedTraits::released, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+}  // namespace swapcfg
