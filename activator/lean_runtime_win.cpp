@@ -1,5 +1,5 @@
-// How Velmora.exe runs out of memory, and the parts of the static C++ runtime (libstdc++) that
-// would otherwise bring in code the program never needs.
+// How Velmora.exe runs out of memory, and the parts of the static C++ runtime (libstdc++) and
+// of the C runtime's start-up that would otherwise bring in code the program never needs.
 //
 // The program is built without C++ exceptions: the only one it could meet is std::bad_alloc,
 // and the one thing to do then is to say so and end, with the descriptor either untouched or
