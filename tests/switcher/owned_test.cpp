@@ -3,28 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <vector>
+
+#include "recorded_resource.h"
 
 namespace swapcfg {
 namespace {
 
-// Numbers stand for resources, 0 for none; each release is recorded.
-struct RecordedTraits {
-    using Type = int;
-    static inline std::vector<int> released;
-    static Type none() { return 0; }
-    static bool owns(Type value) { return value != 0; }
-    static void release(Type value) { released.push_back(value); }
-};
-using Recorded = Owned<RecordedTraits>;
+using testing_support::RecordedTraits;
 
 TEST(Owned, ReleasesEachResourceOnceWhereverItIsMoved) {
     RecordedTraits::released.clear();
     {
-        Recorded first(1);
-        Recorded second(std::move(first));
-        Recorded third(2);
-        third = std::move(second);
+        Owned<RecordedTraits> first(1);
+        Owned<RecordedTraits> second(std::move(first));
+        Owned<RecordedTraits> third(2);
+        third = std::move(second);  // hands 2 to `second`, which releases it
         EXPECT_EQ(third.get(), 1);
     }
     std::sort(RecordedTraits::released.begin(), RecordedTraits::released.end());
