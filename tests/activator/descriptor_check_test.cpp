@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"QuoteClosedOnTheNextLine", "game \"QOX\r\nMod\" type\r\n", true, RefusalReason::KeyWithoutValue, 2, false, {"type"}},
         CheckCase{"GameLibraryLineClosesAValue", "game \"QOX\r\n\r\nGamedll Mod\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, false, {}, 3},
         CheckCase{"GamedllValueAcrossALineEnd", "gamedll \"dlls\r\nhl.dll\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, true, {}, 2},
-        CheckCase{"SecondValueAcrossLinesChanged", "a \"b\r\nc\" d \"e\rf\"\r\n", true, RefusalReason::QuoteAcrossLines, 2, false, {}, 3},
+        CheckCase{"SecondValueAcrossLinesChanged", "a b \"c\r\nd\" e \"f\rg\"\r\n", true, RefusalReason::QuoteAcrossLines, 2, false, {}, 3},
         CheckCase{"QuoteRunsToAZeroByte", "game \"QOX\r\n\0\r\n"s, true, RefusalReason::ZeroByte, 2},
         CheckCase{"ZeroBytesOnAReplacedLineAndAfter", "gamedll \0\r\nver\0sion \"1\"\r\n"s, true, RefusalReason::ZeroByte, 2},
         CheckCase{"ZeroByteOnAReplacedLine", "gamedll \"dlls\\hl.dll\" type \"x\"\0\r\n"s, true, RefusalReason::GamedllSharesLine, 1, true},

@@ -1,5 +1,5 @@
 // The platform's file operations themselves: what counts as a backup that can be opened,
-// and which runs must wait for each other.
+// and which runs must wait for each other; and the owner of their handles.
 #include "file_ops.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "case_name.h"
+#include "owned.h"
 #include "platform_files.h"
+#include "recorded_resource.h"
 #include "temp_dir.h"
 #include "test_thread.h"
 
@@ -177,6 +179,18 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"AnotherFolder", [](const fs::path& f) { return f / ".." / "other" / "game.cfg"; }, false}),
     testing_support::caseName);
 // clang-format on
+
+TEST(Owned, ReleasesEachResourceOnceWhereverItIsMoved) {
+    using testing_support::RecordedTraits;
+    RecordedTraits::released.clear();
+    {
+        Owned<RecordedTraits> first(1);
+        Owned<RecordedTraits> second(std::move(first));
+        Owned<RecordedTraits> third(2);
+        third = std::move(second);  // hands 2 to `second`
+    }
+    EXPECT_EQ(RecordedTraits::released, (std::vector<int>{1, 2}));  // `third`, then `second`
+}
 
 }  // namespace
 }  // namespace swapcfg
