@@ -354,6 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{kDescriptorAside, RenameResult::Failed}}, {{"liblist.gam", "original"}, {kDescriptorAside, "bot"}, {kRecord1000, ""}}},
         StepCase{"RecordStaysWhileABackupWillNotMove", kRestore, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"liblist.gam.swapcfg-0010.installed", ""}},
                  {{"game.bak", RenameResult::Failed}}, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"liblist.gam.swapcfg-0010.installed", ""}}},
+        StepCase{"RecordStaysWhileAnAddedBotVariantWillNotMove", kRestore, {{"game.cfg", "bot"}, {"liblist.gam.swapcfg-0020.installed", ""}},
+                 {{"game.cfg", RenameResult::Failed}}, {{"game.cfg", "bot"}, {"liblist.gam.swapcfg-0020.installed", ""}}},
         StepCase{"AddedBotVariantWhoseNameIsTaken", kRestore, {{"game.cfg", "bot"}, {"game.bot", "newer"}, {"liblist.gam.swapcfg-0020.installed", ""}}, {},
                  {{"game.bot", "newer"}, {"game.cfg.swapcfg-0.kept", "bot"}}},
         StepCase{"BotVariantIsAFolder", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "<dir>"}}, {},
