@@ -103,7 +103,9 @@ class MemoryFolder final : public FileOps {
         if (files.contains(to)) {
             return RenameResult::TargetTaken;
         }
-        if (!files.contains(from) || !change()) {
+        // As on a disk, a name with a separator would be in a folder that does not exist.
+        if (!files.contains(from) ||
+            to.find(static_cast<NativeString::value_type>('/')) != to.npos || !change()) {
             return RenameResult::Failed;
         }
         files[to] = files[from];
