@@ -261,7 +261,8 @@ std::vector<std::string> textsOf(const std::vector<Word>& words) {
     return texts;
 }
 
-// What in the part to mend, read on its own, makes the game read the descriptor wrongly.
+// What in the part to mend, read on its own, makes the game read the descriptor wrongly. (A
+// word the game would split is named before the part is looked for.)
 RefusalReason reasonIn(std::string_view text, bool replaced) {
     const std::vector<Word> words = wordsOf(text);
     if (!replaced && text.find('\0') != std::string_view::npos) {
@@ -280,9 +281,6 @@ RefusalReason reasonIn(std::string_view text, bool replaced) {
     const GameReading alone = readAsTheGame(text);
     if (alone.end == ReadingEnd::EmptyKey) {
         return RefusalReason::EmptyKey;
-    }
-    if (holdsALongWord(alone)) {
-        return RefusalReason::LongWord;
     }
     if (std::any_of(alone.entries.begin(), alone.entries.end(), isGameLibraryEntry)) {
         return RefusalReason::GamedllSharesLine;
