@@ -252,10 +252,15 @@ std::vector<Word> wordsOf(std::string_view text) {
     return words;
 }
 
-std::vector<std::string> textsOf(const std::vector<Word>& words) {
+// The texts of the words that start before `end`.
+std::vector<std::string> textsOf(const std::vector<Word>& words,
+                                 std::size_t end = std::string_view::npos) {
     std::vector<std::string> texts;
     texts.reserve(words.size());
     for (const Word& word : words) {
+        if (word.start >= end) {
+            break;
+        }
         texts.emplace_back(word.text);
     }
     return texts;
@@ -331,7 +336,8 @@ Refusal refusalAt(std::string_view current, const Lines& lines, const GameReadin
     const bool replaced = lines[place.line].replaced;
     Refusal refusal =
         refusalFor(reasonIn(part, replaced), current, lines, static_cast<int>(place.line) + 1);
-    refusal.words = textsOf(wordsOf(part));
+    // The words the box lists are those that start on the line it shows.
+    refusal.words = textsOf(wordsOf(part), lines[place.line].end - place.from);
     return refusal;
 }
 

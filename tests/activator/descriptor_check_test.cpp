@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         // where the rewrite would change it (a lone LF made CR LF, a line in it dropped).
         CheckCase{"ValueAcrossALineEnd", "game \"QOX\nMod\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, false, {}, 2},
         CheckCase{"QuoteClosedOnTheNextLine", "game \"QOX\r\nMod\" type\r\n", true, RefusalReason::KeyWithoutValue, 2, false, {"type"}},
+        CheckCase{"KeyAcrossLinesThenAnOddWord", "a b \"QOX\r\nMod\" type x\r\n", true, RefusalReason::UnpairedWords, 1, false, {"a", "b", "QOX\r\nMod"}},
         CheckCase{"GameLibraryLineClosesAValue", "game \"QOX\r\n\r\nGamedll Mod\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, false, {}, 3},
         CheckCase{"GamedllValueAcrossALineEnd", "gamedll \"dlls\r\nhl.dll\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, true, {}, 2},
         CheckCase{"SecondValueAcrossLinesChanged", "a b \"c\r\nd\" e \"f\rg\"\r\n", true, RefusalReason::QuoteAcrossLines, 2, false, {}, 3},
