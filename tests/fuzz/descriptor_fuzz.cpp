@@ -273,12 +273,10 @@ void checkTheRefusal(std::string_view input, const velmora::Refusal& refusal) {
     const std::vector<std::string> lines = referenceLines(withoutTrailingNuls(input));
     require(refusal.line >= 1 && static_cast<std::size_t>(refusal.line) <= lines.size());
     require(refusal.lineText == lines[static_cast<std::size_t>(refusal.line) - 1]);
-    // A quoted value across line ends closes on a later line of the file.
-    const bool acrossLines = refusal.reason == velmora::RefusalReason::QuoteAcrossLines;
-    require(acrossLines == (refusal.closingLine != 0));
-    require(refusal.closingLine == 0 ||
-            (refusal.closingLine > refusal.line &&
-             static_cast<std::size_t>(refusal.closingLine) <= lines.size()));
+    // A quoted value across line ends, and only such a one, closes on a later line of the file.
+    require((refusal.reason == velmora::RefusalReason::QuoteAcrossLines) ==
+            (refusal.closingLine > refusal.line));
+    require(static_cast<std::size_t>(refusal.closingLine) <= lines.size());
 }
 
 }  // namespace
