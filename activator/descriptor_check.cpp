@@ -253,8 +253,7 @@ std::vector<Word> wordsOf(std::string_view text) {
 }
 
 // The texts of the words that start before `end`.
-std::vector<std::string> textsOf(const std::vector<Word>& words,
-                                 std::size_t end = std::string_view::npos) {
+std::vector<std::string> textsOf(const std::vector<Word>& words, std::size_t end) {
     std::vector<std::string> texts;
     texts.reserve(words.size());
     for (const Word& word : words) {
@@ -305,7 +304,6 @@ Refusal refusalFor(RefusalReason reason, std::string_view current, const Lines& 
     const LineFate& named = lines[static_cast<std::size_t>(line) - 1];
     refusal.line = line;
     refusal.lineText = std::string(textOf(current, named));
-    refusal.words = textsOf(wordsOf(refusal.lineText));
     refusal.lineIsReplaced = named.replaced;
     return refusal;
 }

@@ -36,7 +36,8 @@ struct Refusal {
     RefusalReason reason = RefusalReason::Unexplained;
     int line = 0;                    // the line to mend, as a text editor counts; 0 for none
     std::string lineText;            // that line's bytes, without its line end
-    std::vector<std::string> words;  // the words the game reads on that line
+    std::vector<std::string> words;  // the words the game reads on that line, where it holds
+                                     // the reason (not a long word or a value across lines)
     bool lineIsReplaced = false;     // it is a game-library line, which Velmora replaces
     std::size_t size = 0;            // TooLarge: the size the new descriptor would have
     int closingLine = 0;             // QuoteAcrossLines: the line the value closes on
