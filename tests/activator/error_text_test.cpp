@@ -89,9 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalTextCase{"UnclosedQuote", onLine(RefusalReason::UnclosedQuote, "type \"multipla", {"type", "multipla"}), "quote that it does not close:\r\n    type \"multipla\r\n"},
         RefusalTextCase{"KeyWithoutValue", onLine(RefusalReason::KeyWithoutValue, "url_dl", {"url_dl"}), "such as url_dl \"\", or remove url_dl"},
         RefusalTextCase{"UnpairedWords", onLine(RefusalReason::UnpairedWords, "game QOX (beta)", {"game", "QOX", "(", "beta", ")"}), "reads 5 words, game, QOX, (, beta and ). It would pair the last one, ), with"},
-        RefusalTextCase{"UnpairedWordsExample", onLine(RefusalReason::UnpairedWords, " game QOX Mod ", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\""},
         // The example quotes the value after a key that is a word, and stops before a comment.
-        RefusalTextCase{"ExampleStopsBeforeAComment", onLine(RefusalReason::UnpairedWords, "game QOX Mod // our mod", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\", and try again."},
+        RefusalTextCase{"UnpairedWordsExample", onLine(RefusalReason::UnpairedWords, " game QOX Mod // our mod ", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\", and try again."},
         RefusalTextCase{"NoExampleAfterABracket", onLine(RefusalReason::UnpairedWords, "(beta) game QOX", {"(", "beta", ")", "game", "QOX"}), "in double quotes, and try again."},
         RefusalTextCase{"NoExampleForALineWithQuotes", onLine(RefusalReason::UnpairedWords, "game QOX \"Mod\"", {"game", "QOX", "Mod"}), "in double quotes, and try again."},
         RefusalTextCase{"SharesAReplacedLine", onLine(RefusalReason::GamedllSharesLine, "gamedll \"a\" type \"b\"", {}, true), "would no longer read the rest of this line"},
