@@ -162,7 +162,7 @@ struct CommandCase {
     std::string_view changedWhileHeld;
 };
 
-void perform(Action action, HWND window) {
+void perform(Action action, HWND window, DWORD threadId) {
     const auto button = [&](int index) {
         HWND child = ::GetWindow(window, GW_CHILD);
         return index == 0 ? child : ::GetWindow(child, GW_HWNDNEXT);
@@ -181,6 +181,7 @@ void perform(Action action, HWND window) {
             break;
     }
     e2e::bringToFront(window);
+    ASSERT_TRUE(e2e::waitForFocus(threadId, button(0)));
     switch (action) {
         case Action::AltA:
             e2e::typeAltKey(L'A');
@@ -193,6 +194,7 @@ void perform(Action action, HWND window) {
             return;
         case Action::TabThenSpace:
             e2e::typeKey(VK_TAB);
+            ASSERT_TRUE(e2e::waitForFocus(threadId, button(1)));
             e2e::typeKey(VK_SPACE);
             return;
         default:
@@ -228,7 +230,10 @@ TEST_P(WindowCommand, ReportsTheOutcomeWritesTheDescriptorAndEnds) {
         holder.emplace(game.dir / "liblist.gam", kHeldAfterChangeMs, changes / "liblist.gam");
     }
 
-    perform(c.action, window);
+    perform(c.action, window, program.threadId());
+    if (HasFatalFailure()) {
+        return;
+    }
     if (c.box) {
         const HWND box = program.waitForMessageBox();
         ASSERT_NE(box, nullptr);
@@ -408,11 +413,7 @@ TEST_P(StartedMinimized, TakesNoKeyUntilRestored) {
     EXPECT_EQ(game.descriptor(), kDescriptor);
 
     ::PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-    const HWND first = ::GetWindow(window, GW_CHILD);
-    for (int waited = 0; waited < 2000 && e2e::focusOf(program.threadId()) != first; waited += 20) {
-        ::Sleep(20);
-    }
-    EXPECT_EQ(e2e::focusOf(program.threadId()), first);
+    EXPECT_TRUE(e2e::waitForFocus(program.threadId(), ::GetWindow(window, GW_CHILD)));
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.waitForExit(), 0u);
 }

@@ -189,6 +189,10 @@ void bringToFront(HWND window) {
     pollUntil([&] { return ::GetForegroundWindow() == window; });
 }
 
+bool waitForFocus(DWORD threadId, HWND expected) {
+    return pollUntil([&] { return focusOf(threadId) == expected; });
+}
+
 void typeAltKey(wchar_t letter) {
     const auto key = static_cast<WORD>(letter);
     sendKeys({{VK_MENU, false}, {key, false}, {key, true}, {VK_MENU, true}});
