@@ -62,9 +62,8 @@ RECT boundsInParent(HWND window);
 
 // The window that has the keyboard focus on the program's GUI thread.
 HWND focusOf(DWORD threadId);
-// Waits until `expected` has it; false on timeout. The program sets the focus as it handles
-// its activation, after the window has become the foreground one: a key typed before then
-// would reach no button.
+// Waits until `expected` has it; false on timeout. A key is typed only once the button it is
+// meant for has the focus, so that each step a test takes is done before the next begins.
 bool waitForFocus(DWORD threadId, HWND expected);
 
 // Types Alt+<letter>, or a plain key, into the foreground window.
