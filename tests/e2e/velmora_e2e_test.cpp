@@ -230,10 +230,7 @@ TEST_P(WindowCommand, ReportsTheOutcomeWritesTheDescriptorAndEnds) {
         holder.emplace(game.dir / "liblist.gam", kHeldAfterChangeMs, changes / "liblist.gam");
     }
 
-    perform(c.action, window, program.threadId());
-    if (HasFatalFailure()) {
-        return;
-    }
+    ASSERT_NO_FATAL_FAILURE(perform(c.action, window, program.threadId()));
     if (c.box) {
         const HWND box = program.waitForMessageBox();
         ASSERT_NE(box, nullptr);
