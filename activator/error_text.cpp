@@ -180,7 +180,7 @@ class BoxText {
         const std::optional<Word> key = scanner.next();
         const std::optional<Word> valueStart = scanner.next();
         if (line.find('"') != std::string_view::npos || !valueStart ||
-            kWordsOfTheirOwn.find(key->text.front()) != std::string_view::npos) {
+            standsAlone(key->text.front())) {
             return;
         }
         Word valueEnd = *valueStart;

@@ -5,10 +5,6 @@ namespace {
 
 constexpr std::string_view kCommentStart = "//";
 
-bool standsAlone(char c) {
-    return kWordsOfTheirOwn.find(c) != std::string_view::npos;
-}
-
 char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -34,7 +34,9 @@ inline bool separatesWords(char c) {
 }
 
 // Outside quotes each of these bytes is a word of its own, and ends the word before it.
-inline constexpr std::string_view kWordsOfTheirOwn = "{}()',";
+inline bool standsAlone(char c) {
+    return std::string_view("{}()',").find(c) != std::string_view::npos;
+}
 
 // Hands out a descriptor's words one at a time, in file order, as the game's reader does:
 // - it reads up to the first zero byte;
