@@ -5,7 +5,9 @@
 #include "case_name.h"
 #include "failing_file_system.h"
 #include "platform_files.h"
+#include "recorded_resource.h"
 #include "temp_dir.h"
+#include "unique_resource.h"
 
 namespace velmora {
 namespace {
@@ -152,6 +154,21 @@ TEST(Rewrite, GivesUpOnADescriptorThatStaysLockedAndKeepsIt) {
         << static_cast<int>(error->op);
     EXPECT_EQ(snapshot(f.dir.path()),
               (std::map<std::string, std::string>{{"liblist.gam", std::string(kOld)}}));
+}
+
+// The owner of the file layer's handles.
+TEST(UniqueResource, ReleasesEachResourceOnceWhereverItIsMoved) {
+    using testing_support::RecordedTraits;
+    RecordedTraits::released.clear();
+    {
+        UniqueResource<RecordedTraits> first(1);
+        UniqueResource<RecordedTraits> second(std::move(first));
+        UniqueResource<RecordedTraits> third(2);
+        third = std::move(second);
+        EXPECT_EQ(RecordedTraits::released, std::vector<int>{2});  // the one it held before
+        EXPECT_EQ(third.get(), 1);
+    }
+    EXPECT_EQ(RecordedTraits::released, (std::vector<int>{2, 1}));
 }
 
 }  // namespace
