@@ -1,5 +1,6 @@
 #include "file_set.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -89,13 +90,23 @@ void installKeepingTheLiveFile(FileOps& files, const EntryNames& names) {
     }
 }
 
+// A backup and no bot variant: as an install leaves an entry. Taken for one whatever record
+// there is or is not, so that a lost record never leaves the bot files in place for good.
+bool looksInstalled(FileOps& files, const EntryNames& names) {
+    return files.exists(names.backup) && !files.exists(names.botVariant);
+}
+
 // What an install without a record does to the entry as it finds it.
 EntryChange plannedChange(FileOps& files, const FileSetEntry& entry, const EntryNames& names) {
+    if (looksInstalled(files, names)) {
+        return EntryChange::BackedUp;  // done already: a restore puts the backup back
+    }
     const bool hasBotVariant = files.isMovableFile(names.botVariant);
     if (!files.exists(names.live)) {
         return hasBotVariant ? EntryChange::BotAdded : EntryChange::None;
     }
-    // A backup that this install did not make stays as it is, and so does the live file.
+    // A backup beside its bot variant is a copy the owner keeps: it stays, and so does the
+    // live file.
     if (files.exists(names.backup) || (entry.gameNeedsIt && !hasBotVariant)) {
         return EntryChange::None;
     }
@@ -180,44 +191,87 @@ std::optional<InstallPlan> recordedPlan(FileOps& files, const NativeString& pref
     return std::nullopt;
 }
 
-// A record is needed where the install changes anything, and where a backup is there that a
-// restore, finding no record, would take for one an install made.
-std::optional<InstallPlan> newPlan(FileOps& files, const NativeString& prefix) {
-    InstallPlan plan{};
-    bool needsRecord = false;
+// Whether the folder shows any part of the install: a backed-up entry's backup, or a bot
+// variant in the live name's place. A record whose install shows nowhere is stale: its
+// restore is done, or its install never began. (A killed run shows part of it.)
+bool showsInstall(FileOps& files, const NativeString& prefix, const InstallPlan& plan) {
     for (std::size_t i = 0; i < kFileSet.size(); ++i) {
         const EntryNames names = namesOf(kFileSet[i], prefix);
-        plan[i] = plannedChange(files, kFileSet[i], names);
-        needsRecord = needsRecord || plan[i] != EntryChange::None || files.exists(names.backup);
+        if ((plan[i] == EntryChange::BackedUp && files.exists(names.backup)) ||
+            (plan[i] == EntryChange::BotAdded && files.exists(names.live) &&
+             !files.exists(names.botVariant))) {
+            return true;
+        }
     }
-    if (!needsRecord || !files.createEmptyFile(recordName(prefix, plan))) {
+    return false;
+}
+
+// Removes a record. One that cannot be removed (it holds something) goes to a name that no
+// run reads as a record, so that no later run obeys it.
+void dropRecord(FileOps& files, const NativeString& record) {
+    files.removeEmptyFile(record);
+    if (!files.exists(record)) {
+        return;
+    }
+    const NativeString stale = joinedName(record, ".stale");
+    if (files.renameNoReplace(record, stale) == RenameResult::TargetTaken) {
+        files.dropSecondName(record, stale);  // a rename a stop cut in two
+    }
+}
+
+// The record's plan where the folder bears it out; a stale record is dropped.
+std::optional<InstallPlan> trustedPlan(FileOps& files, const NativeString& prefix) {
+    const std::optional<InstallPlan> recorded = recordedPlan(files, prefix);
+    if (!recorded || showsInstall(files, prefix, *recorded)) {
+        return recorded;
+    }
+    dropRecord(files, recordName(prefix, *recorded));
+    return std::nullopt;
+}
+
+// Plans from the folder as it is and writes the record, where the install changes anything.
+std::optional<InstallPlan> newPlan(FileOps& files, const NativeString& prefix) {
+    InstallPlan plan{};
+    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
+        plan[i] = plannedChange(files, kFileSet[i], namesOf(kFileSet[i], prefix));
+    }
+    if (std::ranges::all_of(plan, [](EntryChange c) { return c == EntryChange::None; })) {
+        return std::nullopt;
+    }
+    // A stale record of the same plan that could not be dropped says the same.
+    const NativeString name = recordName(prefix, plan);
+    if (!files.createEmptyFile(name) && !files.exists(name)) {
         return std::nullopt;
     }
     return plan;
 }
 
-// The names of one file that a stopped link-and-unlink move left: the later one goes.
+// The names of one file that a stopped link-and-unlink move left: the later one goes. Only
+// the pairs of names that one of this program's moves joins are looked at: two names that
+// another tool gave one file (a link that saves space) stay.
 void dropSecondNames(FileOps& files, const EntryNames& names) {
-    std::vector<NativeString> present;
-    const auto look = [&](const NativeString& name) {
-        if (!files.exists(name)) {
-            return;
-        }
-        for (const NativeString& earlier : present) {
-            if (files.dropSecondName(name, earlier)) {
-                return;
+    const auto present = [&](NativeString (*nameOf)(const NativeString&, int), int tries) {
+        std::vector<NativeString> found;
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            if (NativeString name = nameOf(names.live, attempt); files.exists(name)) {
+                found.push_back(std::move(name));
             }
         }
-        present.push_back(name);
+        return found;
     };
-    look(names.live);
-    look(names.backup);
-    look(names.botVariant);
-    for (int attempt = 0; attempt < kAsideNameTries; ++attempt) {
-        look(asideName(names.live, attempt));
-    }
-    for (int attempt = 0; attempt < kKeptNameTries; ++attempt) {
-        look(keptName(names.live, attempt));
+    const auto drop = [&](const NativeString& earlier, const NativeString& later) {
+        return files.exists(earlier) && files.exists(later) && files.dropSecondName(later, earlier);
+    };
+    const std::vector<NativeString> kept = present(keptName, kKeptNameTries);
+    drop(names.live, names.backup);
+    drop(names.live, names.botVariant);
+    for (const NativeString& aside : present(asideName, kAsideNameTries)) {
+        if (drop(names.live, aside) || drop(names.botVariant, aside)) {
+            continue;
+        }
+        for (const NativeString& keptFile : kept) {
+            drop(aside, keptFile);
+        }
     }
 }
 
@@ -247,7 +301,7 @@ NativeString recordName(const NativeString& prefix, const InstallPlan& plan) {
 }
 
 void installBotVariants(FileOps& files, const NativeString& prefix) {
-    std::optional<InstallPlan> plan = recordedPlan(files, prefix);
+    std::optional<InstallPlan> plan = trustedPlan(files, prefix);
     if (!plan) {
         plan = newPlan(files, prefix);
     }
@@ -262,11 +316,13 @@ void installBotVariants(FileOps& files, const NativeString& prefix) {
 // The record goes only once every entry is restored: a restore that a locked file stopped
 // part way is finished by the next one, by the same plan.
 void restoreBackups(FileOps& files, const NativeString& prefix) {
-    const std::optional<InstallPlan> plan = recordedPlan(files, prefix);
+    const std::optional<InstallPlan> plan = trustedPlan(files, prefix);
     bool restored = true;
     for (std::size_t i = 0; i < kFileSet.size(); ++i) {
         const EntryNames names = namesOf(kFileSet[i], prefix);
-        const EntryChange change = plan ? (*plan)[i] : EntryChange::BackedUp;
+        const EntryChange change =
+            plan ? (*plan)[i]
+                 : (looksInstalled(files, names) ? EntryChange::BackedUp : EntryChange::None);
         if (change == EntryChange::BackedUp) {
             restoreBackedUpEntry(files, names);
             restored = restored && !files.exists(names.backup);
@@ -276,7 +332,7 @@ void restoreBackups(FileOps& files, const NativeString& prefix) {
         }
     }
     if (plan && restored) {
-        files.removeEmptyFile(recordName(prefix, *plan));
+        dropRecord(files, recordName(prefix, *plan));
     }
 }
 

@@ -33,9 +33,10 @@ NativeString joinedName(const NativeString& prefix, std::string_view fileName);
 bool namesAnyFileOfTheSet(FileOps& files, const NativeString& prefix);
 
 // What an install did to each entry, in the order of kFileSet. It is written into the name
-// of the install's record, an empty file (recordName): the restore undoes exactly that,
-// whatever other .bak files the folder holds, and an install that finds a record only
-// finishes what it did.
+// of the install's record, an empty file (recordName): the restore undoes exactly that, and
+// an install that finds a record only finishes what it did. A record is a claim, checked
+// before it is followed: one whose install the folder shows nowhere (its restore is done, or
+// its install never began) is stale, and the run plans from the folder as it is.
 enum class EntryChange : char {
     None = '0',      // left alone: a backup it did not make was there, or nothing to move
     BackedUp = '1',  // the live file became the backup; the bot variant, if any, took its name
@@ -47,9 +48,11 @@ using InstallPlan = std::array<EntryChange, kFileSet.size()>;
 // liblist.gam.swapcfg-1112.installed.
 NativeString recordName(const NativeString& prefix, const InstallPlan& plan);
 
-// Mode 1. Without a record: plans each entry, writes the record (where the plan changes
-// anything, or a backup is there that a restore must leave alone), then carries the plan
-// out. With a record: carries its plan out, which changes nothing where it is done. For each
+// Mode 1. Without a record the folder bears out: plans each entry, writes the record (where
+// the plan changes anything), then carries the plan out. An entry with a backup and no bot
+// variant is taken as installed already (BackedUp, nothing to move), never as a copy its
+// owner keeps; a backup beside its bot variant is such a copy, and the entry is left alone.
+// With a record: carries its plan out, which changes nothing where it is done. For each
 // entry the plan changes:
 // - BackedUp: the live file becomes the backup, and the bot variant (a regular file) the
 //   live file. For an entry the game needs, the bot variant first moves beside the live file
@@ -59,27 +62,26 @@ NativeString recordName(const NativeString& prefix, const InstallPlan& plan);
 // - BotAdded: the bot variant becomes the live file.
 void installBotVariants(FileOps& files, const NativeString& prefix);
 
-// Mode 2. With a record, undoes its plan and then removes it: a backed-up entry's backup
-// becomes the live file again, an added bot variant goes back to its name. Without one, as
-// for an install that kept none: each entry whose backup can be moved is restored. Either way
-// the live file is set aside under a temporary name beside it first, and the set-aside file
-// becomes the bot variant, or, where that name is taken by another file, a kept file of its
-// own (keptName); a backed-up entry's backup then becomes the live file, and where it does
-// not move, the live file is put back. Where the live file does not move, both stay.
-// Nothing is deleted but the record.
+// Mode 2. With a record the folder bears out, undoes its plan and then removes it: a
+// backed-up entry's backup becomes the live file again, an added bot variant goes back to its
+// name. Without one, each entry with a backup and no bot variant is restored, so that a
+// second restore changes nothing. Either way the live file is set aside under a temporary
+// name beside it first, and the set-aside file becomes the bot variant, or, where that name
+// is taken by another file, a kept file of its own (keptName); a backed-up entry's backup then
+// becomes the live file, and where it does not move, the live file is put back. Where the
+// live file does not move, both stay. Nothing is deleted but the record.
 void restoreBackups(FileOps& files, const NativeString& prefix);
 
 // Settles what a run that was killed part way left. Where a move by a link and an unlink
 // was stopped between the two (Linux file systems without RENAME_NOREPLACE), one file of the
-// entry has two names: the later name in the order live, backup, bot variant, temporary
-// names, kept names is dropped, which leaves the folder as it was right before that move or
-// right after it. Then a file set aside under a temporary name goes to the live name where
-// that is free, else to the bot variant's, else to a kept name. For an install killed
-// between its renames that finishes the entry: the bot variant set aside takes the live name.
-// For a restore it undoes the step: the live file set aside goes back, and the restore that
-// follows, in the same run, does it again. Either way the same command run again ends as one
-// uninterrupted run would have; until then, a killed run may have left the game without
-// liblist.gam.
+// entry has two names that one move joins: the later name in the order live, backup, bot
+// variant, temporary names, kept names is dropped, which leaves the folder as it was right before
+// that move or right after it. Then a file set aside under a temporary name goes to the live name
+// where that is free, else to the bot variant's, else to a kept name. For an install killed between
+// its renames that finishes the entry: the bot variant set aside takes the live name. For a restore
+// it undoes the step: the live file set aside goes back, and the restore that follows, in the same
+// run, does it again. Either way the same command run again ends as one uninterrupted run would
+// have; until then, a killed run may have left the game without liblist.gam.
 void mendKilledRun(FileOps& files, const NativeString& prefix);
 
 // The temporary names an entry's set-aside file takes, in turn: "<live>.swapcfg-<attempt>.tmp".

@@ -6,10 +6,12 @@
 #include "case_name.h"
 #include "swapcfg.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace swapcfg {
@@ -138,6 +140,9 @@ class MemoryFolder final : public FileOps {
         }
     }
     bool dropSecondName(const NativeString& name, const NativeString& other) override {
+        if (!movesByLink) {
+            return false;
+        }
         const auto linked = [&](const NativeString& a, const NativeString& b) {
             const auto found = secondNames_.find(a);
             return found != secondNames_.end() && found->second == b;
@@ -158,6 +163,12 @@ class MemoryFolder final : public FileOps {
                                             std::chrono::milliseconds patience) override {
         EXPECT_EQ(patience, kTurnPatience);
         return turnComes ? std::make_unique<FolderTurn>() : nullptr;
+    }
+
+    // Gives the file at `other` the second name `name`, as a tool that saves space does.
+    void link(const NativeString& name, const NativeString& other) {
+        files[name] = files[other];
+        secondNames_[name] = other;
     }
 
   private:
@@ -211,31 +222,89 @@ Folder layoutOf(unsigned descriptorFiles, unsigned otherFiles) {
     return folder;
 }
 
+// What people and tools do to the folder between two commands: remove the record, give it
+// a byte (so that it cannot be removed), write every live file (the game), or give each bot
+// variant that matches its backup the backup's file (a tool that saves space).
+void act(MemoryFolder& folder, char action) {
+    const NativeString recordEnd = name(".installed");
+    std::erase_if(folder.files,
+                  [&](const auto& f) { return action == 'r' && f.first.ends_with(recordEnd); });
+    for (auto& [file, content] : folder.files) {
+        content = action == 'b' && file.ends_with(recordEnd) ? "x" : content;
+    }
+    for (const FileSetEntry& entry : kFileSet) {
+        if (action == 'w') {
+            folder.files[name(entry.live)] = "written " + std::string(entry.live);
+        }
+        if (action == 'h' && folder.files.contains(name(entry.backup)) &&
+            folder.files.contains(name(entry.botVariant))) {
+            folder.link(name(entry.botVariant), name(entry.backup));
+        }
+    }
+}
+
 struct Outcome {
     Folder folder;
-    std::vector<int> changes;  // each command's
+    std::vector<int> changes;  // each step's
 };
 
-// Runs the commands in turn; the one numbered `stopped` is ended before its change
-// `stopBefore` (from 1), and then run once more.
-Outcome runCommands(const Folder& start, const std::vector<const char*>& modes, bool byLink,
+// Runs the steps in turn: a mode, or an action on the folder (act). The step numbered
+// `stopped` is ended before its change `stopBefore` (from 1), and then run once more.
+Outcome runCommands(const Folder& start, const std::vector<const char*>& steps, bool byLink,
                     std::size_t stopped = SIZE_MAX, int stopBefore = 0) {
     MemoryFolder folder;
     folder.files = start;
     folder.movesByLink = byLink;
     Outcome outcome;
-    for (std::size_t i = 0; i < modes.size(); ++i) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        folder.changes = 0;
+        if (std::isalpha(static_cast<unsigned char>(*steps[i])) != 0) {
+            act(folder, *steps[i]);
+            outcome.changes.push_back(0);
+            continue;
+        }
         if (i == stopped) {
             folder.changesLeft = stopBefore - 1;
-            run(folder, arguments(modes[i]));
+            run(folder, arguments(steps[i]));
             folder.changesLeft = -1;
+            folder.changes = 0;
         }
-        folder.changes = 0;
-        run(folder, arguments(modes[i]));
+        run(folder, arguments(steps[i]));
         outcome.changes.push_back(folder.changes);
     }
     outcome.folder = folder.files;
     return outcome;
+}
+
+// The folder with the game's own files in place, found without the code under test: each
+// entry with a backup and no bot variant has its backup back, and the live file it had goes
+// to the bot variant's name.
+Folder normalOf(Folder folder) {
+    for (const FileSetEntry& entry : kFileSet) {
+        const NativeString live = name(entry.live);
+        const NativeString backup = name(entry.backup);
+        const NativeString botVariant = name(entry.botVariant);
+        if (!folder.contains(backup) || folder.contains(botVariant)) {
+            continue;
+        }
+        if (folder.contains(live)) {
+            folder[botVariant] = folder[live];
+        }
+        folder[live] = folder[backup];
+        folder.erase(backup);
+    }
+    return folder;
+}
+
+// Everything but the records, which hold no content of the game's.
+std::multiset<std::string> contentsOf(const Folder& folder) {
+    std::multiset<std::string> contents;
+    for (const auto& [file, content] : folder) {
+        if (!file.ends_with(name(".installed")) && content != "x") {
+            contents.insert(content);
+        }
+    }
+    return contents;
 }
 
 struct MovesCase {
@@ -245,38 +314,69 @@ struct MovesCase {
 
 class EveryLayout : public ::testing::TestWithParam<MovesCase> {};
 
-// For every layout of the descriptor's entry and of the others: an install and a restore give
-// the folder back, a second install changes nothing, and a run stopped before any of its
-// changes, run again, ends as the uninterrupted one.
+// For every layout of the descriptor's entry and of the others, and whatever is done to the
+// folder between commands: the steps end with the game's own files in place, a command run
+// twice changes nothing the second time, and a command stopped before any of its changes, run
+// again, ends as the uninterrupted one.
 TEST_P(EveryLayout, GivesTheFolderBackAndMendsEveryStop) {
     struct Sequence {
-        const char* name;
-        std::vector<const char*> modes;
-        bool givesBackTheStart;
+        std::vector<const char*> steps;
+        // Where the record is lost, or the game wrote in the bot session, only the live files
+        // are known: the game's own, or the ones it wrote, never bot variants.
+        bool onlyLiveFilesKnown = false;
     };
-    const std::vector<Sequence> sequences = {
-        {"1 2", {"1", "2"}, true}, {"1 1 2", {"1", "1", "2"}, true}, {"2", {"2"}, false}};
+    const std::vector<Sequence> sequences = {{{"1", "2"}},
+                                             {{"1", "1", "2"}},
+                                             {{"2"}},
+                                             {{"1", "2", "2"}},
+                                             {{"h", "1", "2"}},
+                                             {{"1", "b", "2", "1", "2"}},
+                                             {{"1", "b", "2", "w", "1", "2"}},
+                                             {{"1", "r", "2"}, true},
+                                             {{"1", "r", "1", "2"}, true},
+                                             {{"1", "w", "2"}, true}};
     for (unsigned descriptorFiles = 0; descriptorFiles < 8; ++descriptorFiles) {
         for (unsigned otherFiles = 0; otherFiles < 8; ++otherFiles) {
-            const Folder start = layoutOf(descriptorFiles, otherFiles);
             for (const Sequence& sequence : sequences) {
+                const auto& steps = sequence.steps;
+                std::string named;
+                for (const char* step : steps) {
+                    named += step;
+                }
                 SCOPED_TRACE(::testing::Message()
                              << "descriptor files " << descriptorFiles << ", other files "
-                             << otherFiles << ", modes " << sequence.name);
-                const Outcome whole = runCommands(start, sequence.modes, GetParam().byLink);
-                if (sequence.givesBackTheStart) {
-                    EXPECT_EQ(whole.folder, start);
+                             << otherFiles << ", steps " << named);
+                MemoryFolder expected;
+                expected.files = layoutOf(descriptorFiles, otherFiles);
+                act(expected, steps.front()[0]);  // a tool's link comes before everything
+                const Folder start = expected.files;
+                expected.files = normalOf(start);
+                if (steps.size() > 3 && std::string_view(steps[steps.size() - 3]) == "w") {
+                    act(expected, 'w');  // the game wrote before the last install and restore
                 }
-                if (sequence.modes.size() == 3) {
-                    EXPECT_EQ(whole.changes[1], 0) << "a second install changes something";
+                const Outcome whole = runCommands(start, steps, GetParam().byLink);
+                Folder end = whole.folder;
+                std::erase_if(end, [](const auto& file) { return file.second == "x"; });
+                if (!sequence.onlyLiveFilesKnown) {
+                    EXPECT_EQ(end, expected.files);
                 }
-                for (std::size_t command = 0; command < sequence.modes.size(); ++command) {
-                    for (int stop = 1; stop <= whole.changes[command]; ++stop) {
-                        EXPECT_EQ(
-                            runCommands(start, sequence.modes, GetParam().byLink, command, stop)
-                                .folder,
-                            whole.folder)
-                            << "command " << command << " stopped before change " << stop;
+                for (const FileSetEntry& entry : kFileSet) {
+                    const auto live = expected.files.find(name(entry.live));
+                    if (live != expected.files.end() && !end[live->first].starts_with("written")) {
+                        EXPECT_EQ(end[live->first], live->second);
+                    }
+                }
+                if (steps.size() > 1 && std::string_view(steps[1]) == "r") {
+                    EXPECT_EQ(contentsOf(end), contentsOf(start));
+                }
+                for (std::size_t step = 0; step < steps.size(); ++step) {
+                    if (step > 0 && std::string_view(steps[step]) == steps[step - 1]) {
+                        EXPECT_EQ(whole.changes[step], 0) << "step " << step << " changes more";
+                    }
+                    for (int stop = 1; stop <= whole.changes[step]; ++stop) {
+                        EXPECT_EQ(runCommands(start, steps, GetParam().byLink, step, stop).folder,
+                                  whole.folder)
+                            << "step " << step << " stopped before change " << stop;
                     }
                 }
                 if (HasFailure()) {
@@ -330,15 +430,17 @@ const std::map<std::string, std::string> kInstalledEntry = {{"game.cfg", "bot"},
 const std::string kAside = "game.cfg.swapcfg-0.tmp";
 const std::string kDescriptorAside = "liblist.gam.swapcfg-0.tmp";
 const std::string kRecord1000 = "liblist.gam.swapcfg-1000.installed";
+const std::string kRecord0010 = "liblist.gam.swapcfg-0010.installed";
+const std::string kRecord0020 = "liblist.gam.swapcfg-0020.installed";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, WhenAStepFails,
     ::testing::Values(
         StepCase{"NoneFails", kRestore, kInstalledEntry, {}, {{"game.cfg", "original"}, {"game.bot", "bot"}}},
-        StepCase{"BotVariantNameTaken", kRestore, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"game.bot", "other"}}, {},
+        StepCase{"BotVariantNameTaken", kRestore, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"game.bot", "other"}, {kRecord0010, ""}}, {},
                  {{"game.cfg", "original"}, {"game.bot", "other"}, {"game.cfg.swapcfg-0.kept", "bot"}}},
-        StepCase{"KeptNameTaken", kRestore, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"game.bot", "other"}, {"game.cfg.swapcfg-0.kept", "older"}}, {},
+        StepCase{"KeptNameTaken", kRestore, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"game.bot", "other"}, {"game.cfg.swapcfg-0.kept", "older"}, {kRecord0010, ""}}, {},
                  {{"game.cfg", "original"}, {"game.bot", "other"}, {"game.cfg.swapcfg-0.kept", "older"}, {"game.cfg.swapcfg-1.kept", "bot"}}},
         StepCase{"AsideNameLeftByAKilledRun", kRestore, {{"game.cfg", "bot"}, {"game.bak", "original"}, {kAside, "stale"}}, {},
                  {{"game.cfg", "original"}, {"game.bot", "bot"}, {kAside, "stale"}}},
@@ -349,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"DescriptorBotVariantWillNotMove", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}},
                  {{"liblist.bot", RenameResult::Failed}}, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}, {kRecord1000, ""}}},
         StepCase{"DescriptorBackupNameTaken", kInstall, {{"liblist.gam", "original"}, {"liblist.bak", "older"}, {"liblist.bot", "bot"}}, {},
-                 {{"liblist.gam", "original"}, {"liblist.bak", "older"}, {"liblist.bot", "bot"}, {"liblist.gam.swapcfg-0000.installed", ""}}},
+                 {{"liblist.gam", "original"}, {"liblist.bak", "older"}, {"liblist.bot", "bot"}}},
         StepCase{"DescriptorWillNotMove", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}},
                  {{"liblist.gam", RenameResult::Failed}}, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}, {kRecord1000, ""}}},
         StepCase{"WaitingBotVariantWillNotMoveIn", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}},
@@ -358,8 +460,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"game.bak", RenameResult::Failed}}, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"liblist.gam.swapcfg-0010.installed", ""}}},
         StepCase{"RecordStaysWhileAnAddedBotVariantWillNotMove", kRestore, {{"game.cfg", "bot"}, {"liblist.gam.swapcfg-0020.installed", ""}},
                  {{"game.cfg", RenameResult::Failed}}, {{"game.cfg", "bot"}, {"liblist.gam.swapcfg-0020.installed", ""}}},
-        StepCase{"AddedBotVariantWhoseNameIsTaken", kRestore, {{"game.cfg", "bot"}, {"game.bot", "newer"}, {"liblist.gam.swapcfg-0020.installed", ""}}, {},
-                 {{"game.bot", "newer"}, {"game.cfg.swapcfg-0.kept", "bot"}}},
+        StepCase{"AddedBotVariantWhoseNameIsTaken", kRestore,
+                 {{"liblist.gam", "bot list"}, {"liblist.bak", "list"}, {"game.cfg", "bot"}, {"game.bot", "newer"}, {"liblist.gam.swapcfg-1020.installed", ""}}, {},
+                 {{"liblist.gam", "list"}, {"liblist.bot", "bot list"}, {"game.bot", "newer"}, {"game.cfg.swapcfg-0.kept", "bot"}}},
+        // Held by another program: the game has written game.cfg since its restore.
+        StepCase{"StaleRecordThatCannotBeMoved", kInstall, {{"game.cfg", "written"}, {"game.bot", "bot"}, {kRecord0020, "x"}},
+                 {{kRecord0020, RenameResult::Failed}}, {{"game.bak", "written"}, {"game.cfg", "bot"}, {kRecord0020, "x"}, {kRecord0010, ""}}},
         StepCase{"BotVariantIsAFolder", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "<dir>"}}, {},
                  {{"liblist.gam", "original"}, {"liblist.bot", "<dir>"}}}),
     testing_support::caseName);

@@ -95,9 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                  once({"1", "$P"}),
                  {{Live, Live, kDescriptorEntry}, {Backup, Live, kOtherEntries}, record("0111")}},
         SwapCase{"RestoreWithoutBackups", kFresh, once({"2", "$P"}), kFresh},
-        SwapCase{"RestoreWithoutLiveFile", {{Backup, Live}, {Bot, Bot}}, once({"2", "$P"}), kFresh},
+        SwapCase{"RestoreWithoutLiveFile", {{Backup, Live}}, once({"2", "$P"}), {{Live, Live}}},
+        // Not as an install leaves it: a copy the owner keeps.
+        SwapCase{"RestoreLeavesABackupBesideItsBotVariant",
+                 {{Backup, Live}, {Bot, Bot}},
+                 once({"2", "$P"}),
+                 {{Backup, Live}, {Bot, Bot}}},
         SwapCase{"RestoreWhenBotVariantNameIsTaken",
-                 {{Live, Bot}, {Backup, Live}, {Bot, Bot}},
+                 {{Live, Bot}, {Backup, Live}, {Bot, Bot}, record("1111")},
                  once({"2", "$P"}),
                  {{Live, Live}, {Bot, Bot}, {Kept, Bot}}},
         SwapCase{"InstallWithBackupLeftAndNoLiveFile",
@@ -295,11 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KilledCase{"Install", kFresh, "1", 10},
         KilledCase{"InstallWithoutBotVariants", {{Live, Live}}, "1", 4},
-        KilledCase{"InstallOverABackup", {{Live, Live}, {Backup, Backup}, {Bot, Bot}}, "1", 1},
+        KilledCase{"InstallOverABackup", {{Live, Live}, {Backup, Backup}, {Bot, Bot}}, "1", 0},
         KilledCase{"Restore", kInstalled, "2", 17},
-        KilledCase{
-            "RestoreWhenBotVariantNameIsTaken", {{Live, Bot}, {Backup, Live}, {Bot, Bot}}, "2", 20},
-        KilledCase{"RestoreWithoutLiveFile", {{Backup, Live}, {Bot, Bot}}, "2", 8}),
+        KilledCase{"RestoreWhenBotVariantNameIsTaken",
+                   {{Live, Bot}, {Backup, Live}, {Bot, Bot}, record("1111")},
+                   "2",
+                   21},
+        KilledCase{"RestoreWithoutLiveFile", {{Backup, Live}}, "2", 8}),
     testing_support::caseName);
 
 struct TogetherCase {
