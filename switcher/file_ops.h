@@ -64,18 +64,20 @@ class FileOps {
     // made.
     virtual bool createEmptyFile(const NativeString& name) = 0;
 
-    // Removes `name` if it is an empty regular file, the only kind swapcfg ever removes.
+    // Removes `name` if it is an empty regular file, the only kind swapcfg ever removes;
+    // read-only or not, as the file is swapcfg's own.
     virtual void removeEmptyFile(const NativeString& name) = 0;
 
-    // Where `name` and `other` are two names of one file (as a move by a link and an unlink,
-    // stopped between the two, leaves it), removes the name `name` and returns true. Where a
-    // move is one step (Windows), there are never two names to find.
+    // Where `name` and `other` are two names of one file, and swapcfg moves files in that
+    // folder by a link and an unlink (so that a stopped move may have left them), removes the
+    // name `name` and returns true. Elsewhere two names of one file are another tool's doing
+    // and stay; where a move is one step (Windows), there are never two names to drop.
     virtual bool dropSecondName(const NativeString& name, const NativeString& other) = 0;
 
     // `prefix` with the separator that makes it the start of the names inside the folder it
-    // names. Nothing where it names no folder, or already ends as a folder's name does: in a
-    // separator, or, on Windows, as a drive alone ("C:", whose names go to the drive's current
-    // folder).
+    // names (on Windows without the blanks and dots that Windows drops at its end). Nothing
+    // where it names no folder, or already ends as a folder's name does: in a separator, or,
+    // on Windows, as a drive alone ("C:", whose names go to the drive's current folder).
     virtual std::optional<NativeString> withFolderSeparator(const NativeString& prefix) = 0;
 
     // Waits until no other run works in the folder that holds `name`, for at most

@@ -36,6 +36,30 @@ NativeString folderOf(const NativeString& name) {
     return slash == 0 ? "/" : name.substr(0, slash);
 }
 
+void removeIfEmptyFile(const NativeString& name) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) == 0 && isRegularFile(info) && info.st_size == 0) {
+        ::unlink(name.c_str());
+    }
+}
+
+// Whether this program moves files in `folder` by a link and an unlink: the file system there
+// refuses renameat2's RENAME_NOREPLACE. Asked by moving an empty file of its own, which then
+// goes; one that a killed run left goes first.
+bool movesByLinkIn(const NativeString& folder) {
+    const NativeString probe = folder + "/liblist.gam.swapcfg-probe";
+    const NativeString moved = probe + ".moved";
+    removeIfEmptyFile(probe);
+    removeIfEmptyFile(moved);
+    if (!Fd(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600))) {
+        return false;
+    }
+    const int error = systemRenameCalls().renameNoReplace(probe.c_str(), moved.c_str());
+    removeIfEmptyFile(probe);
+    removeIfEmptyFile(moved);
+    return lacksTheCall(error);
+}
+
 class LinuxFileOps final : public FileOps {
   public:
     RenameResult renameNoReplace(const NativeString& from, const NativeString& to) override {
@@ -63,19 +87,15 @@ class LinuxFileOps final : public FileOps {
             Fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)));
     }
 
-    void removeEmptyFile(const NativeString& name) override {
-        struct stat info {};
-        if (::lstat(name.c_str(), &info) == 0 && isRegularFile(info) && info.st_size == 0) {
-            ::unlink(name.c_str());
-        }
-    }
+    // A file's own permissions do not keep it from being removed here.
+    void removeEmptyFile(const NativeString& name) override { removeIfEmptyFile(name); }
 
     bool dropSecondName(const NativeString& name, const NativeString& other) override {
         struct stat named {};
         struct stat otherNamed {};
         if (::lstat(name.c_str(), &named) != 0 || ::lstat(other.c_str(), &otherNamed) != 0 ||
             !isRegularFile(named) || named.st_dev != otherNamed.st_dev ||
-            named.st_ino != otherNamed.st_ino) {
+            named.st_ino != otherNamed.st_ino || !movesByLinkIn(folderOf(name))) {
             return false;
         }
         return ::unlink(name.c_str()) == 0;

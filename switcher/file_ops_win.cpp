@@ -88,6 +88,14 @@ NativeString folderOf(const NativeString& name) {
     return NativeString(full.data(), filePart != nullptr ? filePart : full.data() + length);
 }
 
+// `name` as a full path, as Windows reads it; `name` itself where that fails.
+NativeString fullPathOf(const NativeString& name) {
+    std::vector<wchar_t> full(::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr) + 1);
+    const DWORD length =
+        ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    return length == 0 || length >= full.size() ? name : NativeString(full.data(), length);
+}
+
 void appendHex(NativeString& text, std::uint64_t value, int digits) {
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
         text += L"0123456789abcdef"[(value >> shift) & 0xf];
@@ -247,6 +255,11 @@ class WinFileOps final : public FileOps {
             data.nFileSizeHigh != 0) {
             return;
         }
+        // DeleteFileW refuses a read-only file; the record is this program's own.
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            ::SetFileAttributesW(longName.c_str(),
+                                 data.dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+        }
         retryWhileBusy([&] { return ::DeleteFileW(longName.c_str()) != FALSE; });
     }
 
@@ -261,7 +274,11 @@ class WinFileOps final : public FileOps {
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             return std::nullopt;
         }
-        return prefix + L'\\';
+        // Windows reads a path without the blanks and dots that end it ("C:\Games\qox " is
+        // C:\Games\qox); the names in the folder must not keep them.
+        const bool endsAsWindowsTrims = prefix.back() == L' ' || prefix.back() == L'.';
+        const NativeString folder = endsAsWindowsTrims ? fullPathOf(prefix) : prefix;
+        return endsAsAFolder(folder) ? folder : folder + L'\\';
     }
 
     std::unique_ptr<FolderTurn> waitForTurn(const NativeString& name,

@@ -14,11 +14,6 @@ int errnoUnless(bool succeeded) {
     return succeeded ? 0 : errno;
 }
 
-// The file system cannot do this call at all, as opposed to refusing it for these files.
-bool unsupported(int error) {
-    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
-}
-
 class SystemRenameCalls final : public RenameCalls {
   public:
     int renameNoReplace(const char* from, const char* to) override {
@@ -57,6 +52,10 @@ RenameResult renameIfFree(RenameCalls& calls, const char* from, const char* to) 
 
 }  // namespace
 
+bool lacksTheCall(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 RenameCalls& systemRenameCalls() {
     static SystemRenameCalls calls;
     return calls;
@@ -64,7 +63,7 @@ RenameCalls& systemRenameCalls() {
 
 RenameResult renameWithoutReplacing(RenameCalls& calls, const char* from, const char* to) {
     const int renamed = calls.renameNoReplace(from, to);
-    if (!unsupported(renamed)) {
+    if (!lacksTheCall(renamed)) {
         return resultOf(renamed);
     }
     const int linked = calls.link(from, to);
@@ -73,7 +72,7 @@ RenameResult renameWithoutReplacing(RenameCalls& calls, const char* from, const 
         return RenameResult::Renamed;
     }
     // EPERM: "the file system does not support the creation of hard links".
-    if (linked == EPERM || unsupported(linked)) {
+    if (linked == EPERM || lacksTheCall(linked)) {
         return renameIfFree(calls, from, to);
     }
     return resultOf(linked);

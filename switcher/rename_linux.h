@@ -27,4 +27,9 @@ RenameCalls& systemRenameCalls();
 // the check and the rename: runs on one folder take turns.
 RenameResult renameWithoutReplacing(RenameCalls& calls, const char* from, const char* to);
 
+// Whether a call's error says that the file system cannot make that call at all (as
+// opposed to refusing it for these files): after renameat2's, renameWithoutReplacing moves
+// by a link and an unlink there.
+bool lacksTheCall(int error);
+
 }  // namespace swapcfg

@@ -46,9 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"Nothing", [](const fs::path&) {}, false}),
     testing_support::caseName);
 
-// Moves on Linux can leave one file under two names; on Windows a move is one step.
-constexpr bool kLinux = fs::path::preferred_separator == '/';
-
 struct RemoveCase {
     const char* name;
     void (*make)(const fs::path& first, const fs::path& second);
@@ -81,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         RemoveCase{"EmptyRecord", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, ""); }, false, true},
         RemoveCase{"RecordThatHoldsSomething", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, "y"); }, false, false},
         RemoveCase{"FolderNamedAsARecord", [](const fs::path&, const fs::path& s) { fs::create_directory(s); }, false, false},
-        RemoveCase{"SecondNameOfOneFile", [](const fs::path& f, const fs::path& s) { fs::create_hard_link(f, s); }, true, kLinux},
+        RemoveCase{"ReadOnlyRecord", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, ""); fs::permissions(s, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove); }, false, true},
+        // Where a move is one step, as here, such a name is another tool's: it stays.
+        RemoveCase{"SecondNameOfOneFile", [](const fs::path& f, const fs::path& s) { fs::create_hard_link(f, s); }, true, false},
         RemoveCase{"AnotherFileAlike", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, "x"); }, true, false}),
     testing_support::caseName);
 // clang-format on

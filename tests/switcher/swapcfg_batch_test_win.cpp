@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"CalledWithoutOutput", kFresh, R"(call "%~dp0swapcfg.exe" 1 "%~dp0" >nul 2>nul)", kInstalled},
         BatchCase{"AfterATest", kFresh, R"(if exist "%~dp0liblist.bot" "%~dp0swapcfg.exe" 1 "%~dp0" & echo x)", kInstalled},
         BatchCase{"InstallInAFolderWithoutSeparator", kFresh, R"("%GAME%\swapcfg.exe" 1 "%GAME%")", kInstalled},
-        BatchCase{"RestoreInAFolderWithoutSeparator", kInstalled, R"("%GAME%\swapcfg.exe" 2 "%GAME%")", kFresh}),
+        BatchCase{"RestoreInAFolderWithoutSeparator", kInstalled, R"("%GAME%\swapcfg.exe" 2 "%GAME%")", kFresh},
+        // From `set DIR=%GAME% ` with a blank after it, which Windows drops from the folder's name.
+        BatchCase{"InstallInAFolderThatEndsInBlanks", kFresh, R"("%GAME%\swapcfg.exe" 1 "%GAME%  ")", kInstalled}),
     testing_support::caseName);
 // clang-format on
 
