@@ -1,33 +1,25 @@
-// How Velmora.exe runs out of memory, and the parts of the static C++ runtime (libstdc++) and
-// of the C runtime's start-up that would otherwise bring in code the program never needs.
+// The parts of the static C++ runtime (libstdc++) that would otherwise bring in code the
+// program never needs, replaced.
 //
-// The program is built without C++ exceptions: the only one it could meet is std::bad_alloc,
-// and the one thing to do then is to say so and end, with the descriptor either untouched or
-// completely rewritten. So the allocation function, and the runtime's helpers that would
-// throw (a string or vector too long for memory, or a position past its end, which no path
-// of ours asks for), end the program here with that box and exit status 3. With none of them
+// The program is built without C++ exceptions: the only one it could meet is std::bad_alloc.
+// So the allocation function, and the runtime's helpers that would throw (a string or vector
+// too long for memory, or a position past its end, which no path of ours asks for), end the
+// program here, through outOfMemory, which says how this program ends then. With none of them
 // left to throw, the runtime's exception support (its personality routine, exception
-// allocator, unwinder, terminate handler and type information) stays out. Linked
-// into Velmora.exe only when the runtime is libstdc++.
-#include <windows.h>
-
+// allocator, unwinder, terminate handler and type information) stays out of the program.
+// Linked only when the runtime is libstdc++. How much each part keeps out: docs/testing.md,
+// Sizes.
 #include <cstdlib>
 #include <new>
 
-namespace {
+#include "out_of_memory.h"
 
-// Owned by the program's window where one is active, as every other box is: it stays in front
-// of the window, and the window takes no click while it is up.
-[[noreturn]] void outOfMemory() {
-    ::MessageBoxW(::GetActiveWindow(), L"The program ran out of memory and exits now.", L"Error",
-                  MB_OK | MB_ICONERROR);
-    ::ExitProcess(3);
-}
+namespace {
 
 void* allocate(std::size_t size) {
     void* memory = std::malloc(size != 0 ? size : 1);
     if (memory == nullptr) {
-        outOfMemory();
+        velmora::outOfMemory();
     }
     return memory;
 }
@@ -36,7 +28,7 @@ void* allocate(std::size_t size) {
 
 // The replaceable allocation function (the only one the program calls); the runtime's operator
 // delete frees with std::free. The runtime's own throws std::bad_alloc, and would bring in the
-// exception runtime (how much that is: docs/testing.md, Sizes).
+// exception runtime.
 void* operator new(std::size_t size) {
     return allocate(size);
 }
@@ -49,32 +41,24 @@ void* operator new(std::size_t size) {
 namespace std {
 
 [[noreturn]] void __throw_bad_alloc() {
-    outOfMemory();
+    velmora::outOfMemory();
 }
 
 [[noreturn]] void __throw_bad_array_new_length() {
-    outOfMemory();
+    velmora::outOfMemory();
 }
 
 [[noreturn]] void __throw_length_error(const char*) {
-    outOfMemory();
+    velmora::outOfMemory();
 }
 
 [[noreturn]] void __throw_logic_error(const char*) {
-    outOfMemory();
+    velmora::outOfMemory();
 }
 
 [[noreturn]] void __throw_out_of_range_fmt(const char*, ...) {
-    outOfMemory();
+    velmora::outOfMemory();
 }
 
 }  // namespace std
-
-// The C runtime's start-up hands this to the maths functions, to report their errors. Its own
-// version writes them to standard error, which a window program does not have, and brings in
-// the formatted output that does so; Velmora calls no maths function. Returning 0 leaves an
-// error to the function's own result and errno, as without a handler.
-extern "C" int _matherr(struct _exception* /*error*/) {
-    return 0;
-}
 // NOLINTEND(bugprone-reserved-identifier)

@@ -1,28 +1,25 @@
-// How the lean swapcfg (swapcfg.exe, and the Linux release) runs out of memory, and the parts
-// of the static C++ runtime (libstdc++) that would otherwise bring in code it never needs.
+// The parts of the static C++ runtime (libstdc++) that would otherwise bring in code the
+// program never needs, replaced.
 //
-// The program is built without C++ exceptions: the only one it could meet is std::bad_alloc,
-// and a run that meets it ends as quietly as any other, with exit status 0. So the allocation
-// function, and the runtime's helpers that would throw (a string or vector too long for
-// memory, or a position past its end, which no path of ours asks for), end the process here.
-// With none of them left to throw, the runtime's exception support (its personality routine,
-// exception allocator, unwinder, terminate handler and type information) stays out of the
-// program. Linked only when the runtime is libstdc++. (The Linux program's static C library
-// holds much of that code in any case, so there the definitions below keep less out.) How
-// much each part keeps out: docs/testing.md, Sizes.
+// The program is built without C++ exceptions: the only one it could meet is std::bad_alloc.
+// So the allocation function, and the runtime's helpers that would throw (a string or vector
+// too long for memory, or a position past its end, which no path of ours asks for), end the
+// program here, through outOfMemory, which says how this program ends then. With none of them
+// left to throw, the runtime's exception support (its personality routine, exception
+// allocator, unwinder, terminate handler and type information) stays out of the program.
+// Linked only when the runtime is libstdc++. How much each part keeps out: docs/testing.md,
+// Sizes.
 #include <cstdlib>
 #include <new>
 
-namespace {
+#include "out_of_memory.h"
 
-[[noreturn]] void outOfMemory() {
-    std::_Exit(0);  // callers rely on the status never telling anything
-}
+namespace {
 
 void* allocate(std::size_t size) {
     void* memory = std::malloc(size != 0 ? size : 1);
     if (memory == nullptr) {
-        outOfMemory();
+        swapcfg::outOfMemory();
     }
     return memory;
 }
@@ -44,23 +41,23 @@ void* operator new(std::size_t size) {
 namespace std {
 
 [[noreturn]] void __throw_bad_alloc() {
-    outOfMemory();
+    swapcfg::outOfMemory();
 }
 
 [[noreturn]] void __throw_bad_array_new_length() {
-    outOfMemory();
+    swapcfg::outOfMemory();
 }
 
 [[noreturn]] void __throw_length_error(const char*) {
-    outOfMemory();
+    swapcfg::outOfMemory();
 }
 
 [[noreturn]] void __throw_logic_error(const char*) {
-    outOfMemory();
+    swapcfg::outOfMemory();
 }
 
 [[noreturn]] void __throw_out_of_range_fmt(const char*, ...) {
-    outOfMemory();
+    swapcfg::outOfMemory();
 }
 
 }  // namespace std

@@ -1,5 +1,4 @@
-// Paths as Windows takes them at any length. The same function as Velmora's: the two programs
-// share no code, and one test holds both copies to one table.
+// Paths as Windows takes them at any length.
 #pragma once
 
 #include "file_ops.h"

@@ -1,10 +1,9 @@
-// Owns one system resource (a kernel handle, a file descriptor, memory the system allocated)
-// and gives it back exactly once, when the owner is destroyed. Move-only. `Traits` describes
-// the kind:
-//   using Type = ...;                 the resource's type
-//   static Type none();               the value that owns nothing
-//   static bool owns(Type value);     false for every value that needs no release
-//   static void release(Type value);  gives the resource back to the system
+// Owns one system resource (a handle, a file descriptor, a font) and releases it exactly
+// once, when the owner is destroyed or given another. Move-only. `Traits` describes the kind:
+//   using Type = ...;                    the resource's type
+//   static Type none();                  the value that owns nothing
+//   static bool owns(Type value);        false for every value that needs no release
+//   static void release(Type value);     gives the resource back to the system
 #pragma once
 
 #include <utility>
@@ -19,24 +18,27 @@ class Owned {
     Owned() = default;
     explicit Owned(Type value) : value_(value) {}
     Owned(Owned&& other) noexcept : value_(other.disown()) {}
-    // The value this one held is released with `other`.
     Owned& operator=(Owned&& other) noexcept {
-        std::swap(value_, other.value_);
+        reset(other.disown());
         return *this;
     }
     Owned(const Owned&) = delete;
     Owned& operator=(const Owned&) = delete;
-    ~Owned() {
+    ~Owned() { reset(); }
+
+    Type get() const { return value_; }
+    bool valid() const { return Traits::owns(value_); }
+    explicit operator bool() const { return valid(); }
+
+    // Gives up ownership without releasing, for a caller that releases it itself.
+    Type disown() { return std::exchange(value_, Traits::none()); }
+
+    void reset(Type value = Traits::none()) {
         if (Traits::owns(value_)) {
             Traits::release(value_);
         }
+        value_ = value;
     }
-
-    Type get() const { return value_; }
-    explicit operator bool() const { return Traits::owns(value_); }
-
-    // Hands the resource on without releasing it, to an owner of another kind.
-    Type disown() { return std::exchange(value_, Traits::none()); }
 
   private:
     Type value_ = Traits::none();

@@ -186,9 +186,11 @@ TEST(Owned, ReleasesEachResourceOnceWhereverItIsMoved) {
         Owned<RecordedTraits> first(1);
         Owned<RecordedTraits> second(std::move(first));
         Owned<RecordedTraits> third(2);
-        third = std::move(second);  // hands 2 to `second`
+        third = std::move(second);
+        EXPECT_EQ(RecordedTraits::released, std::vector<int>{2});  // the one it held before
+        EXPECT_EQ(third.get(), 1);
     }
-    EXPECT_EQ(RecordedTraits::released, (std::vector<int>{1, 2}));  // `third`, then `second`
+    EXPECT_EQ(RecordedTraits::released, (std::vector<int>{2, 1}));
 }
 
 }  // namespace
