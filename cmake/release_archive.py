@@ -1,7 +1,14 @@
 #!/usr/bin/env python3
-"""release_archive.py SOURCE_DIR COMPILER RUNTIME OUTPUT FILE...: writes a release archive so that
-two builds of one commit with the same tools give the same bytes, wherever and by whomever they
-are made. OUTPUT ends in .zip (for Windows) or .tar.gz (for Linux).
+"""release_archive.py [--sign TOOL CERTIFICATE PASSWORD_FILE TIMESTAMP_URL SIGNED_DIR]
+SOURCE_DIR COMPILER RUNTIME OUTPUT FILE...: writes a release archive so that two builds of one
+commit with the same tools give the same bytes, wherever and by whomever they are made. OUTPUT
+ends in .zip (for Windows) or .tar.gz (for Linux).
+
+With --sign, each program is first signed with Authenticode (SHA-256) by osslsigncode (TOOL)
+into SIGNED_DIR, with the PKCS#12 CERTIFICATE whose password PASSWORD_FILE holds, and time
+stamped by TIMESTAMP_URL unless that is "none"; the archive then holds the signed programs. A
+signature carries the time of signing, so only the unsigned programs are the same bytes on
+every build; removing the signature gives them back.
 
 The archive holds each FILE, then SHA256SUMS.txt for its programs (every FILE but the .txt
 documents) in the form sha256sum -c reads, and BUILD-TOOLS.txt: the versions of the compiler,
@@ -119,9 +126,27 @@ def write_tar_gz(output, when, members):
             compressed.write(data.getvalue())
 
 
-def main(source_dir, compiler, runtime, output, *files):
+def signed(tool, certificate, password_file, timestamp_url, signed_dir, path):
+    target = pathlib.Path(signed_dir) / path.name
+    target.parent.mkdir(parents=True, exist_ok=True)
+    target.unlink(missing_ok=True)
+    command = [tool, "sign", "-pkcs12", certificate, "-readpass", password_file, "-h", "sha256",
+               "-in", str(path), "-out", str(target)]
+    if timestamp_url != "none":
+        command += ["-ts", timestamp_url]
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+    return target
+
+
+def main(*arguments):
+    signing = None
+    if arguments[0] == "--sign":
+        signing, arguments = arguments[1:6], arguments[6:]
+    source_dir, compiler, runtime, output, *files = arguments
     output = pathlib.Path(output)
     paths = [pathlib.Path(f) for f in files]
+    if signing:
+        paths = [signed(*signing, path) if is_program(path) else path for path in paths]
     when = max(release_time(source_dir), ZIP_EPOCH)
     members = [(path.name, path.read_bytes()) for path in paths]
     members.append(("SHA256SUMS.txt", checksums(paths).encode()))
