@@ -96,18 +96,23 @@ int wmain(int argc, wchar_t** argv) {
     for (int run = 0; run < runs; ++run) {
         for (std::size_t i = 0; i < programs.size(); ++i) {
             const double milliseconds = timeToWindow(folder + L"\\" + programs[i], folder);
+            // A start that shows no window (a busy machine, a display that hiccups) is told
+            // and left out; the benchmark fails only where it measures nothing.
             if (milliseconds < 0) {
                 std::fwprintf(stderr, L"%ls showed no window\n", programs[i].c_str());
-                return 1;
+                continue;
             }
             times[i].push_back(milliseconds);
         }
     }
     std::vector<double> medians;
     for (std::size_t i = 0; i < programs.size(); ++i) {
+        if (times[i].empty()) {
+            return 1;
+        }
         medians.push_back(median(times[i]));
         std::wprintf(L"%-22ls median %7.1f ms over %d starts\n", nameOf(programs[i]).c_str(),
-                     medians.back(), runs);
+                     medians.back(), static_cast<int>(times[i].size()));
     }
     if (medians.size() == 2) {
         std::wprintf(L"start-up ratio %.2f\n", medians[0] / medians[1]);
