@@ -267,10 +267,14 @@ std::vector<std::string> textsOf(const std::vector<Word>& words, std::size_t end
 
 // What in the part to mend, read on its own, makes the game read the descriptor wrongly. (A
 // word the game would split is named before the part is looked for.)
-RefusalReason reasonIn(std::string_view text, bool replaced) {
+RefusalReason reasonIn(std::string_view text, bool replaced, bool fileStart) {
     const std::vector<Word> words = wordsOf(text);
     if (!replaced && text.find('\0') != std::string_view::npos) {
         return RefusalReason::ZeroByte;
+    }
+    // The game reads the mark as part of the first word ("//" then starts no comment).
+    if (fileStart && text.starts_with("\xEF\xBB\xBF")) {
+        return RefusalReason::ByteOrderMark;
     }
     if (!words.empty() && !words.back().closed) {
         return RefusalReason::UnclosedQuote;
@@ -332,8 +336,8 @@ Refusal refusalAt(std::string_view current, const Lines& lines, const GameReadin
     }
     const std::string_view part = current.substr(place.from, lines[last].end - place.from);
     const bool replaced = lines[place.line].replaced;
-    Refusal refusal =
-        refusalFor(reasonIn(part, replaced), current, lines, static_cast<int>(place.line) + 1);
+    Refusal refusal = refusalFor(reasonIn(part, replaced, place.from == 0), current, lines,
+                                 static_cast<int>(place.line) + 1);
     // The words the box lists are those that start on the line it shows.
     refusal.words = textsOf(wordsOf(part), lines[place.line].end - place.from);
     return refusal;

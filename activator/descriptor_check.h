@@ -25,6 +25,7 @@ enum class RefusalReason {
     GamedllSharesLine,       // gamedll and other words on one line
     GamedllValueOnNextLine,  // gamedll alone on its line
     LongWord,                // a word longer than the game reads in one piece
+    ByteOrderMark,           // the file starts with UTF-8's byte-order mark, read as a word's
     ChangedWhileSaving,      // another program kept changing the descriptor
     // The readings differ in a way that none of the above names: the check then names the
     // line where they part (or none) and gives this. The fuzzer holds that no input it

@@ -10,9 +10,29 @@
 namespace velmora {
 namespace {
 
-constexpr std::string_view kAccessDeniedHint =
-    "This usually means that the file is read-only, that the game folder is protected "
-    "(such as a folder under Program Files), or that another program is using the file.";
+// What to do where the system refused access, by the step it refused: only the causes that
+// can stop that step.
+constexpr std::string_view kHeldHint =
+    "Close the game and any program that may be using liblist.gam, and try again.";
+constexpr std::string_view kReadOnlyHint =
+    "liblist.gam is read-only: right-click it, choose Properties, clear Read-only, and try "
+    "again.";
+constexpr std::string_view kProtectedFolderHint =
+    "The game folder is protected (as under Program Files): start Velmora with Run as "
+    "administrator, or move the game to another folder.";
+
+std::string_view accessDeniedHint(FileOp op) {
+    switch (op) {
+        case FileOp::Read:
+            return kHeldHint;
+        case FileOp::CheckRewritable:
+            return kReadOnlyHint;
+        case FileOp::CreateNew:
+            return kProtectedFolderHint;
+        default:
+            return kHeldHint;
+    }
+}
 
 constexpr std::string_view kParagraph = "\r\n\r\n";
 
@@ -23,9 +43,9 @@ constexpr std::size_t kMostShownWords = 12;
 // What a refusal's box says. In the texts $n stands for the line's number, $k for its first
 // word, $c for the number of its words, $w for the words themselves, $l for the last of them,
 // $e for an example of the line with its value quoted (", such as ...", where there is one),
-// $z for the line a quoted value closes on,
+// $K for its first word as written (quotes and all), $z for the line a quoted value closes on,
 // $s for the size the descriptor would have, $m for the largest the game reads and $L for the
-// longest word it reads whole; $P, $O and $S for the phrases below.
+// longest word it reads whole; $P for the phrase below.
 struct RefusalText {
     RefusalReason reason;
     std::string_view headline;  // about line $n, which is shown below it; empty for none
@@ -35,87 +55,77 @@ struct RefusalText {
 
 // Phrases that several texts share.
 constexpr std::string_view kPairs =
-    "The game reads liblist.gam as pairs of words, each a setting and its value";
-constexpr std::string_view kOneWordOff =
-    " and read every setting after it one word off, so it would not find its game library.";
-constexpr std::string_view kStops =
-    ", so it would not read the rest of the file, nor the new gamedll line at its end.";
+    "The game reads liblist.gam as pairs of words, a setting and its value";
 
 constexpr RefusalText kRefusalTexts[] = {
-    {RefusalReason::TooLarge, "",
-     "It would hold $s bytes, and the game does not start with a liblist.gam of more than $m "
-     "bytes.",
+    {RefusalReason::TooLarge, "", "It would hold $s bytes; the game reads no more than $m.",
      "Remove what does not belong in liblist.gam"},
     {RefusalReason::TooLargeAlready, "",
      "It holds more than $m bytes, and the game does not start with a liblist.gam that large.",
      "Remove what does not belong in liblist.gam"},
     {RefusalReason::SavedAsUnicode, "",
-     "It is saved as Unicode (UTF-16). The game cannot read that: it reads one byte per "
-     "character, and stops at the first zero byte.",
-     "Open liblist.gam in Notepad and save it with Save As, Encoding ANSI (or UTF-8)"},
+     "It is saved as Unicode (UTF-16), which the game cannot read.",
+     "In Notepad, save it with Save As, Encoding ANSI"},
     {RefusalReason::ChangedWhileSaving, "",
      "Another program changed it each time Velmora was about to save it.",
-     "Close the programs that may be writing liblist.gam, such as the game or a text editor"},
+     "Close the programs that may be writing liblist.gam, such as the game"},
     {RefusalReason::ZeroByte, "Line $n holds a zero byte (shown as <NUL>)",
-     "The game stops reading liblist.gam at a zero byte$S",
-     "Remove the zero byte with a text editor"},
+     "The game stops reading at a zero byte.", "Remove the zero byte with a text editor"},
     {RefusalReason::EmptyKey, "Line $n holds a setting named by an empty word (\"\")",
-     "The game stops reading liblist.gam at a setting without a name$S",
+     "The game stops reading at a setting without a name.",
      "Remove the empty quotes, or give the setting a name"},
     {RefusalReason::UnclosedQuote, "Line $n opens a quote that it does not close",
-     "The game reads everything after an opening quote as one value, up to the next quote, "
-     "across line ends, so it would take what follows, the new gamedll line included, as part "
-     "of that value.",
-     "Add the closing quote (\") at the end of the value on line $n"},
+     "The game would read all that follows, the new gamedll line too, as one value.",
+     "Add the closing quote (\") at the end of the value"},
     {RefusalReason::QuoteAcrossLines, "Line $n opens a quoted value that closes on line $z",
-     "The game reads the line ends within the quotes as part of the value. Velmora ends each "
-     "line it writes with CR LF and replaces gamedll lines, so the value would change.",
+     "Velmora would change the line ends within it, and so the value.",
      "Put the value and its closing quote on line $n"},
     {RefusalReason::KeyWithoutValue, "Line $n holds a setting without a value",
-     "$P. It would take the next word as the value of $k,$O",
-     "Give $k a value on the same line, such as $k \"\", or remove $k"},
+     "$P, so it would take the next word as the value of $k.",
+     "Give $k a value, such as $K \"\", or remove it"},
     {RefusalReason::UnpairedWords, "Line $n holds words that do not pair up",
-     "$P; brackets, commas and apostrophes count as words of their own. On this line it reads "
-     "$c words, $w. It would pair the last one, $l, with the next word,$O",
-     "Put each value that holds blanks, brackets, commas or apostrophes in double quotes$e"},
+     "$P; brackets, commas and apostrophes count as words. Here it reads $c: $w.",
+     "Put each value that holds blanks or brackets in double quotes$e"},
     {RefusalReason::GamedllValueOnNextLine,
-     "Line $n holds gamedll, but its value is on the next line",
-     "Velmora replaces the line that starts with gamedll and would leave the value behind on a "
-     "line of its own. The game would read that value as the name of a setting,$O",
+     "Line $n holds gamedll, but its value is on a later line",
+     "Velmora replaces this line and would leave the value behind, to be read as a setting.",
      "Put gamedll and its value on one line, such as gamedll \"dlls\\hl.dll\""},
     {RefusalReason::LongWord, "Line $n holds a word longer than $L bytes",
-     "The game splits such a word in two, and Velmora cannot tell how it would then read the "
-     "file.",
+     "The game splits such a word, and Velmora cannot tell how it would read the rest.",
      "Shorten the word, or remove the line"},
+    {RefusalReason::ByteOrderMark, "Line $n starts with a UTF-8 byte-order mark",
+     "The game reads the mark as part of the first word.",
+     "In Notepad, save liblist.gam with Save As, Encoding ANSI"},
 };
 
 constexpr std::string_view kSharesLine = "Line $n holds gamedll together with other words";
-constexpr std::string_view kSharesLineMend =
-    "Put gamedll and its value on a line of their own, and each other setting on its own line";
+constexpr std::string_view kSharesLineMend = "Put gamedll and its value on a line of their own";
 constexpr std::string_view kReplacedLineShared =
-    "Velmora replaces the whole of a line that starts with gamedll, so the game would no longer "
-    "read the rest of this line.";
-constexpr std::string_view kKeptLineShared =
-    "Velmora replaces only lines that start with gamedll. The game would read the gamedll on "
-    "this line as well, and load that game library too.";
+    "Velmora replaces the whole line, so the game would no longer read the rest of it.";
+constexpr std::string_view kKeptLineShared = "The game would read this gamedll as well.";
+constexpr std::string_view kQuotedWordsMend = "Remove the word left over";
 
 constexpr RefusalText kUnexplained = {
     RefusalReason::Unexplained,
     "Line $n is where the game would start to read liblist.gam differently",
     "It would not read the new gamedll line as its game library.",
-    "Make each line of liblist.gam hold one setting and its value"};
+    "Make each line hold one setting and its value"};
 
 RefusalText textFor(const Refusal& refusal) {
     if (refusal.reason == RefusalReason::GamedllSharesLine) {
         return {refusal.reason, kSharesLine,
                 refusal.lineIsReplaced ? kReplacedLineShared : kKeptLineShared, kSharesLineMend};
     }
-    for (const RefusalText& text : kRefusalTexts) {
-        if (text.reason == refusal.reason) {
-            return text;
-        }
+    RefusalText text = kUnexplained;
+    for (const RefusalText& known : kRefusalTexts) {
+        text = known.reason == refusal.reason ? known : text;
     }
-    return kUnexplained;
+    // Quotes are not what breaks a line whose values are quoted already.
+    if (refusal.reason == RefusalReason::UnpairedWords &&
+        refusal.lineText.find('"') != std::string::npos) {
+        text.mend = kQuotedWordsMend;
+    }
+    return text;
 }
 
 // Builds a box's text from ASCII texts and the descriptor's own bytes.
@@ -192,6 +202,20 @@ class BoxText {
         ascii(" \"");
         bytes(line.substr(valueStart->start, valueEnd.end - valueStart->start));
         ascii("\"");
+        // A comment at the end stays after the value.
+        const std::size_t comment = line.find("//", valueEnd.end);
+        if (comment != std::string_view::npos) {
+            ascii(" ");
+            bytes(line.substr(comment));
+        }
+    }
+
+    // The first word as the line writes it, quotes and all.
+    void keyAsWritten(std::string_view line) {
+        WordScanner scanner(line);
+        if (const std::optional<Word> key = scanner.next()) {
+            bytes(line.substr(key->start, key->end - key->start));
+        }
     }
 
     // `text` with its placeholders filled in from `refusal`.
@@ -224,6 +248,9 @@ class BoxText {
                 case 'e':
                     quotedExample(refusal.lineText);
                     break;
+                case 'K':
+                    keyAsWritten(refusal.lineText);
+                    break;
                 case 'z':
                     number(static_cast<std::size_t>(refusal.closingLine));
                     break;
@@ -232,12 +259,6 @@ class BoxText {
                     break;
                 case 'P':
                     ascii(kPairs);
-                    break;
-                case 'O':
-                    ascii(kOneWordOff);
-                    break;
-                case 'S':
-                    ascii(kStops);
                     break;
                 case 'm':
                     number(kLargestDescriptor);
@@ -268,7 +289,7 @@ NativeString describeFileError(const FileError& error) {
     text += systemReason(error.code);
     if (isAccessDenied(error.code)) {
         text += nativeFromAscii("\r\n\r\n");
-        text += nativeFromAscii(kAccessDeniedHint);
+        text += nativeFromAscii(accessDeniedHint(error.op));
     }
     return text;
 }

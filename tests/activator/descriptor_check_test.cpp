@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"HashAtTheStartOfALine", "#version \"1\"\r\n"},
         CheckCase{"CommentAfterAValue", "game \"QOX\" // the name\r\ngamedll \"dlls\\hl.dll\"\r\n"},
         CheckCase{"CarriageReturnsOnlyAndACommentFirst", "// QOX\rgame \"QOX\"\rgamedll \"dlls\\hl.dll\"\r"},
+        CheckCase{"ByteOrderMarkBeforeAComment", "\xEF\xBB\xBF// QOX game info file\r\ngame \"QOX\"\r\ngamedll \"dlls\\hl.dll\"\r\n", true, RefusalReason::ByteOrderMark, 1},
         CheckCase{"ZeroPaddingAtTheEnd", "game \"QOX\"\r\n\0\0"s},
         CheckCase{"NothingButZeroPadding", "\0\0\0\0\0\0\0\0"s}),
     testing_support::caseName);

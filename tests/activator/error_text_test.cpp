@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <span>
+#include <sstream>
 
 #include "case_name.h"
 
@@ -53,6 +55,8 @@ TEST(ErrorText, ExplainsWhatUsuallyCausesARefusedAccess) {
     for (const CodeCase& c : codes) {
         EXPECT_EQ(contains(textFor(FileOp::CheckRewritable, c.code), "read-only"), c.refusedAccess)
             << c.meaning;
+        // Reading a file needs no right to change it.
+        EXPECT_FALSE(contains(textFor(FileOp::Read, c.code), "read-only")) << c.meaning;
     }
 }
 
@@ -87,45 +91,60 @@ INSTANTIATE_TEST_SUITE_P(
     Reasons, RefusalText,
     ::testing::Values(
         RefusalTextCase{"UnclosedQuote", onLine(RefusalReason::UnclosedQuote, "type \"multipla", {"type", "multipla"}), "quote that it does not close:\r\n    type \"multipla\r\n"},
-        RefusalTextCase{"KeyWithoutValue", onLine(RefusalReason::KeyWithoutValue, "url_dl", {"url_dl"}), "such as url_dl \"\", or remove url_dl"},
-        RefusalTextCase{"UnpairedWords", onLine(RefusalReason::UnpairedWords, "game QOX (beta)", {"game", "QOX", "(", "beta", ")"}), "reads 5 words, game, QOX, (, beta and ). It would pair the last one, ), with"},
-        // The example quotes the value after a key that is a word, and stops before a comment.
-        RefusalTextCase{"UnpairedWordsExample", onLine(RefusalReason::UnpairedWords, " game QOX Mod // our mod ", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\", and try again."},
+        RefusalTextCase{"KeyWithoutValue", onLine(RefusalReason::KeyWithoutValue, "url_dl", {"url_dl"}), "such as url_dl \"\", or remove it"},
+        RefusalTextCase{"UnpairedWords", onLine(RefusalReason::UnpairedWords, "game QOX (beta)", {"game", "QOX", "(", "beta", ")"}), "Here it reads 5: game, QOX, (, beta and )."},
+        // The example quotes the value after a key that is a word, and keeps a comment after it.
+        RefusalTextCase{"UnpairedWordsExample", onLine(RefusalReason::UnpairedWords, " game QOX Mod // our mod ", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\" // our mod , and try again."},
+        RefusalTextCase{"QuotedKeyKeepsItsQuotes", onLine(RefusalReason::KeyWithoutValue, "\"QOX Mod\"", {"QOX Mod"}), "such as \"QOX Mod\" \"\", or remove it"},
         RefusalTextCase{"NoExampleAfterABracket", onLine(RefusalReason::UnpairedWords, "(beta) game QOX", {"(", "beta", ")", "game", "QOX"}), "in double quotes, and try again."},
-        RefusalTextCase{"NoExampleForALineWithQuotes", onLine(RefusalReason::UnpairedWords, "game QOX \"Mod\"", {"game", "QOX", "Mod"}), "in double quotes, and try again."},
-        RefusalTextCase{"SharesAReplacedLine", onLine(RefusalReason::GamedllSharesLine, "gamedll \"a\" type \"b\"", {}, true), "would no longer read the rest of this line"},
-        RefusalTextCase{"SharesAKeptLine", onLine(RefusalReason::GamedllSharesLine, "game \"Q\" gamedll \"a\"", {}), "load that game library too"},
-        RefusalTextCase{"ValueOnNextLine", onLine(RefusalReason::GamedllValueOnNextLine, "gamedll", {"gamedll"}), "its value is on the next line"},
+        // Quotes are not what breaks a line whose values are quoted already.
+        RefusalTextCase{"NoExampleForALineWithQuotes", onLine(RefusalReason::UnpairedWords, "game \"QOX\" \"Deluxe\"", {"game", "QOX", "Deluxe"}), "Remove the word left over, and try again."},
+        RefusalTextCase{"SharesAReplacedLine", onLine(RefusalReason::GamedllSharesLine, "gamedll \"a\" type \"b\"", {}, true), "would no longer read the rest of it"},
+        RefusalTextCase{"SharesAKeptLine", onLine(RefusalReason::GamedllSharesLine, "game \"Q\" gamedll \"a\"", {}), "read this gamedll as well"},
+        RefusalTextCase{"ValueOnNextLine", onLine(RefusalReason::GamedllValueOnNextLine, "gamedll", {"gamedll"}), "its value is on a later line"},
         RefusalTextCase{"ZeroByte", onLine(RefusalReason::ZeroByte, std::string("ver\0sion \"1\"", 12), {}), "    ver<NUL>sion \"1\"\r\n"},
         RefusalTextCase{"EmptyKey", onLine(RefusalReason::EmptyKey, "\"\" x", {"", "x"}), "empty word"},
-        // Whole boxes: their paragraphs, their shared sentences and their figures.
+        // Whole boxes: their paragraphs, their shared sentence and their figures.
         RefusalTextCase{"WholeKeyWithoutValue", onLine(RefusalReason::KeyWithoutValue, "url_dl", {"url_dl"}),
                         "liblist.gam was not changed.\r\n\r\nLine 7 holds a setting without a value:\r\n    url_dl\r\n\r\n"
-                        "The game reads liblist.gam as pairs of words, each a setting and its value. It would take the next word as the value of url_dl, "
-                        "and read every setting after it one word off, so it would not find its game library.\r\n\r\n"
-                        "Give url_dl a value on the same line, such as url_dl \"\", or remove url_dl, and try again."},
+                        "The game reads liblist.gam as pairs of words, a setting and its value, so it would take the next word as the value of url_dl.\r\n\r\n"
+                        "Give url_dl a value, such as url_dl \"\", or remove it, and try again."},
         RefusalTextCase{"WholeQuoteAcrossLines", Refusal{RefusalReason::QuoteAcrossLines, 7, "game \"QOX", {"game", "QOX\nMod"}, false, 0, 9},
                         "liblist.gam was not changed.\r\n\r\nLine 7 opens a quoted value that closes on line 9:\r\n    game \"QOX\r\n\r\n"
-                        "The game reads the line ends within the quotes as part of the value. Velmora ends each line it writes with CR LF and replaces gamedll lines, "
-                        "so the value would change.\r\n\r\n"
+                        "Velmora would change the line ends within it, and so the value.\r\n\r\n"
                         "Put the value and its closing quote on line 7, and try again."},
         RefusalTextCase{"WholeLongWord", onLine(RefusalReason::LongWord, "game \"xx\"", {"game", "xx"}),
-                        "liblist.gam was not changed.\r\n\r\nLine 7 holds a word longer than 1,023 bytes:\r\n    game \"xx\"\r\n\r\n"
-                        "The game splits such a word in two, and Velmora cannot tell how it would then read the file.\r\n\r\n"
-                        "Shorten the word, or remove the line, and try again."},
+                        "Line 7 holds a word longer than 1,023 bytes:\r\n    game \"xx\"\r\n\r\n"},
         RefusalTextCase{"WholeZeroByte", onLine(RefusalReason::ZeroByte, std::string("ver\0sion \"1\"", 12), {}),
-                        "liblist.gam was not changed.\r\n\r\nLine 7 holds a zero byte (shown as <NUL>):\r\n    ver<NUL>sion \"1\"\r\n\r\n"
-                        "The game stops reading liblist.gam at a zero byte, so it would not read the rest of the file, nor the new gamedll line at its end.\r\n\r\n"
-                        "Remove the zero byte with a text editor, and try again."},
+                        "Line 7 holds a zero byte (shown as <NUL>):\r\n    ver<NUL>sion \"1\"\r\n\r\n"
+                        "The game stops reading at a zero byte.\r\n\r\n"},
+        RefusalTextCase{"ByteOrderMark", onLine(RefusalReason::ByteOrderMark, "\xEF\xBB\xBF// QOX", {}), "byte-order mark"},
         RefusalTextCase{"LineOfTheLongestShownLengthIsWhole", onLine(RefusalReason::LongWord, std::string(80, 'w'), {}), "    " + std::string(80, 'w') + "\r\n"},
         RefusalTextCase{"ManyWordsEndInDots", onLine(RefusalReason::UnpairedWords, "", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"}), "a, b, c, d, e, f, g, h, i, j, k, l, ..."},
         RefusalTextCase{"LongLineIsShortened", onLine(RefusalReason::LongWord, std::string(100, 'w'), {}), "    " + std::string(80, 'w') + "...\r\n"},
         RefusalTextCase{"TooLarge", Refusal{RefusalReason::TooLarge, 0, "", {}, false, 300000}, "It would hold 300,000 bytes"},
         RefusalTextCase{"TooLargeAlready", Refusal{RefusalReason::TooLargeAlready}, "It holds more than 262,144 bytes"},
-        RefusalTextCase{"SavedAsUnicode", Refusal{RefusalReason::SavedAsUnicode}, "saved as Unicode (UTF-16). The game cannot read that"},
+        RefusalTextCase{"SavedAsUnicode", Refusal{RefusalReason::SavedAsUnicode}, "Unicode (UTF-16), which the game cannot read.\r\n\r\nIn Notepad, save it with Save As, Encoding ANSI"},
         RefusalTextCase{"ChangedWhileSaving", Refusal{RefusalReason::ChangedWhileSaving}, "Another program changed it"}),
     testing_support::caseName);
 // clang-format on
+
+// What is wrong, why and what to do, short enough to act on: at most 60 words besides the line
+// shown.
+TEST(RefusalText, IsShortForEveryReason) {
+    for (int reason = 0; reason <= static_cast<int>(RefusalReason::Unexplained); ++reason) {
+        Refusal refusal{
+            static_cast<RefusalReason>(reason), 7, "game QOX Mod", {"game", "QOX", "Mod"}};
+        refusal.closingLine = 9;
+        const NativeString text = describeRefusal(refusal);
+        std::string narrow(text.begin(), text.end());
+        if (const std::size_t shown = narrow.find("game QOX Mod"); shown != std::string::npos) {
+            narrow.erase(shown, 12);
+        }
+        std::istringstream words(narrow);
+        EXPECT_LE(std::distance(std::istream_iterator<std::string>(words), {}), 60) << narrow;
+    }
+}
 
 // A character of two UTF-16 units on Windows, four UTF-8 bytes on Linux, between others.
 TEST(ShownText, IsCutBetweenCharacters) {
