@@ -318,17 +318,24 @@ void installBotVariants(FileOps& files, const NativeString& prefix) {
 void restoreBackups(FileOps& files, const NativeString& prefix) {
     const std::optional<InstallPlan> plan = trustedPlan(files, prefix);
     bool restored = true;
-    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-        const EntryNames names = namesOf(kFileSet[i], prefix);
-        const EntryChange change =
-            plan ? (*plan)[i]
-                 : (looksInstalled(files, names) ? EntryChange::BackedUp : EntryChange::None);
-        if (change == EntryChange::BackedUp) {
-            restoreBackedUpEntry(files, names);
-            restored = restored && !files.exists(names.backup);
-        } else if (change == EntryChange::BotAdded) {
-            restoreAddedBotVariant(files, names);
-            restored = restored && !files.exists(names.live);
+    // Added bot variants first: while a backup is still to restore, the folder bears the
+    // record out, so that a restore stopped part way is finished by the same plan.
+    for (const EntryChange pass : {EntryChange::BotAdded, EntryChange::BackedUp}) {
+        for (std::size_t i = 0; i < kFileSet.size(); ++i) {
+            const EntryNames names = namesOf(kFileSet[i], prefix);
+            const EntryChange change =
+                plan ? (*plan)[i]
+                     : (looksInstalled(files, names) ? EntryChange::BackedUp : EntryChange::None);
+            if (change != pass) {
+                continue;
+            }
+            if (change == EntryChange::BackedUp) {
+                restoreBackedUpEntry(files, names);
+                restored = restored && !files.exists(names.backup);
+            } else {
+                restoreAddedBotVariant(files, names);
+                restored = restored && !files.exists(names.live);
+            }
         }
     }
     if (plan && restored) {

@@ -223,8 +223,9 @@ Folder layoutOf(unsigned descriptorFiles, unsigned otherFiles) {
 }
 
 // What people and tools do to the folder between two commands: remove the record, give it
-// a byte (so that it cannot be removed), write every live file (the game), or give each bot
-// variant that matches its backup the backup's file (a tool that saves space).
+// a byte (so that it cannot be removed), write every live file (the game), put a new bot
+// variant in place (an update), or give each bot variant that matches its backup the
+// backup's file (a tool that saves space).
 void act(MemoryFolder& folder, char action) {
     const NativeString recordEnd = name(".installed");
     std::erase_if(folder.files,
@@ -235,6 +236,9 @@ void act(MemoryFolder& folder, char action) {
     for (const FileSetEntry& entry : kFileSet) {
         if (action == 'w') {
             folder.files[name(entry.live)] = "written " + std::string(entry.live);
+        }
+        if (action == 'v') {
+            folder.files[name(entry.botVariant)] = "new " + std::string(entry.botVariant);
         }
         if (action == 'h' && folder.files.contains(name(entry.backup)) &&
             folder.files.contains(name(entry.botVariant))) {
@@ -334,7 +338,8 @@ TEST_P(EveryLayout, GivesTheFolderBackAndMendsEveryStop) {
                                              {{"1", "b", "2", "w", "1", "2"}},
                                              {{"1", "r", "2"}, true},
                                              {{"1", "r", "1", "2"}, true},
-                                             {{"1", "w", "2"}, true}};
+                                             {{"1", "w", "2"}, true},
+                                             {{"1", "v", "2"}, true}};
     for (unsigned descriptorFiles = 0; descriptorFiles < 8; ++descriptorFiles) {
         for (unsigned otherFiles = 0; otherFiles < 8; ++otherFiles) {
             for (const Sequence& sequence : sequences) {
@@ -466,6 +471,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Held by another program: the game has written game.cfg since its restore.
         StepCase{"StaleRecordThatCannotBeMoved", kInstall, {{"game.cfg", "written"}, {"game.bot", "bot"}, {kRecord0020, "x"}},
                  {{kRecord0020, RenameResult::Failed}}, {{"game.bak", "written"}, {"game.cfg", "bot"}, {kRecord0020, "x"}, {kRecord0010, ""}}},
+        // A stale record that can be neither removed nor renamed says the same as the new plan.
+        StepCase{"StaleRecordOfTheSamePlan", kInstall, {{"game.cfg", "original"}, {"game.bot", "bot"}, {kRecord0010, "x"}},
+                 {{kRecord0010, RenameResult::Failed}}, {{"game.bak", "original"}, {"game.cfg", "bot"}, {kRecord0010, "x"}}},
         StepCase{"BotVariantIsAFolder", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "<dir>"}}, {},
                  {{"liblist.gam", "original"}, {"liblist.bot", "<dir>"}}}),
     testing_support::caseName);
