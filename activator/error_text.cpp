@@ -1,6 +1,7 @@
 #include "error_text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,26 +14,35 @@ namespace {
 // What to do where the system refused access, by the step it refused: only the causes that
 // can stop that step.
 constexpr std::string_view kHeldHint =
-    "Close the game and any program that may be using liblist.gam, and try again.";
+    "Close the game and any program using liblist.gam, and try again.";
 constexpr std::string_view kReadOnlyHint =
     "liblist.gam is read-only: right-click it, choose Properties, clear Read-only, and try "
     "again.";
 constexpr std::string_view kProtectedFolderHint =
     "The game folder is protected (as under Program Files): start Velmora with Run as "
-    "administrator, or move the game to another folder.";
+    "administrator, or move the game.";
 
-std::string_view accessDeniedHint(FileOp op) {
-    switch (op) {
-        case FileOp::Read:
-            return kHeldHint;
-        case FileOp::CheckRewritable:
-            return kReadOnlyHint;
-        case FileOp::CreateNew:
-            return kProtectedFolderHint;
-        default:
-            return kHeldHint;
-    }
-}
+constexpr std::string_view kLeftBehind =
+    "\r\n\r\nliblist.gam was not changed. The file above is safe to delete while "
+    "liblist.gam is there.";
+
+// What a box about a failed step says, by FileOp in its order: what could not be done, and
+// what to do where the system refused access.
+struct StepText {
+    std::string_view action;
+    std::string_view accessDenied;
+};
+constexpr StepText kStepTexts[] = {
+    {"Could not read ", kHeldHint},
+    {"Could not save ", kReadOnlyHint},
+    {"Could not save ", kProtectedFolderHint},
+    {"Could not save ", kHeldHint},
+    {"Could not save ", kHeldHint},
+    {"Could not save ", kHeldHint},
+    {"Could not save ", kHeldHint},
+    {"Could not remove ", kHeldHint},
+};
+static_assert(std::size(kStepTexts) == static_cast<std::size_t>(FileOp::Remove) + 1);
 
 constexpr std::string_view kParagraph = "\r\n\r\n";
 
@@ -283,13 +293,15 @@ class BoxText {
 }  // namespace
 
 NativeString describeFileError(const FileError& error) {
-    const std::string_view action =
-        error.op == FileOp::Read ? "Could not read " : "Could not save ";
-    NativeString text = nativeFromAscii(action) + error.path + nativeFromAscii("\r\n\r\n");
+    const StepText& step = kStepTexts[static_cast<std::size_t>(error.op)];
+    NativeString text = nativeFromAscii(step.action) + error.path + nativeFromAscii("\r\n\r\n");
     text += systemReason(error.code);
     if (isAccessDenied(error.code)) {
         text += nativeFromAscii("\r\n\r\n");
-        text += nativeFromAscii(accessDeniedHint(error.op));
+        text += nativeFromAscii(step.accessDenied);
+    }
+    if (error.op == FileOp::Remove) {
+        text += nativeFromAscii(kLeftBehind);
     }
     return text;
 }

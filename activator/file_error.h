@@ -16,6 +16,7 @@ enum class FileOp {
     Flush,
     Close,
     Replace,  // putting the new descriptor in place of the old one
+    Remove,   // removing the new descriptor where it is not put in place: it was left behind
 };
 
 struct FileError {

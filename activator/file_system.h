@@ -64,7 +64,8 @@ class FileSystem {
     [[nodiscard]] virtual FileResult replace(const NativeString& source,
                                              const NativeString& target) = 0;
 
-    virtual void remove(const NativeString& path) = 0;
+    // Removes a file; false where it is still there (another program holds it).
+    virtual bool remove(const NativeString& path) = 0;
 
     // Waits a moment (50 ms) for another program to let go of a file.
     virtual void pauseWhileBusy() = 0;

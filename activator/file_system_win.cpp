@@ -194,9 +194,11 @@ class WinFileSystem final : public FileSystem {
     // Another program (a virus scanner) may hold the new file for a moment, and keep it from
     // being deleted: retried as a busy read is. A name it still holds stays "pending
     // deletion" and cannot be reused (Closing and Deleting Files): see isNameTaken.
-    void remove(const NativeString& path) override {
+    bool remove(const NativeString& path) override {
         const NativeString longPath = longPathForm(path);
-        retryWhile(isHeld, [&] { return ::DeleteFileW(longPath.c_str()) != FALSE; });
+        const DWORD error =
+            retryWhile(isHeld, [&] { return ::DeleteFileW(longPath.c_str()) != FALSE; });
+        return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND;
     }
 
     void pauseWhileBusy() override { ::Sleep(kBusyRetryPauseMs); }

@@ -3,11 +3,12 @@
 namespace velmora {
 namespace {
 
-// Removes the temporary file unless it has been put in place.
+// Removes the temporary file unless it has been put in place; names it in `leftBehind` where
+// it cannot (another program holds it).
 class TempFileGuard {
   public:
-    TempFileGuard(FileSystem& files, std::unique_ptr<WritableFile> file)
-        : files_(files), file_(std::move(file)) {}
+    TempFileGuard(FileSystem& files, std::unique_ptr<WritableFile> file, NativeString& leftBehind)
+        : files_(files), file_(std::move(file)), leftBehind_(leftBehind) {}
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;
     TempFileGuard(TempFileGuard&&) = delete;
@@ -16,9 +17,11 @@ class TempFileGuard {
         if (!file_) {
             return;
         }
-        const NativeString path = file_->path();
+        NativeString path = file_->path();
         file_.reset();  // closes it first, so that Windows lets it be deleted
-        files_.remove(path);
+        if (!files_.remove(path)) {
+            leftBehind_ = std::move(path);
+        }
     }
 
     WritableFile& file() { return *file_; }
@@ -27,6 +30,7 @@ class TempFileGuard {
   private:
     FileSystem& files_;
     std::unique_ptr<WritableFile> file_;
+    NativeString& leftBehind_;
 };
 
 void appendHex(NativeString& text, std::uint32_t value) {
@@ -82,7 +86,7 @@ FileResult lookThenReplace(FileSystem& files, const NativeString& temporary,
 
 // The file is replaced only if it still holds `basis`; else `changed` is set.
 FileResult rewriteSteps(FileSystem& files, const NativeString& path, std::string_view basis,
-                        std::string_view bytes, bool& changed) {
+                        std::string_view bytes, bool& changed, NativeString& leftBehind) {
     CarriedAttributes carried;
     if (auto error = files.checkRewritable(path, carried)) {
         return error;
@@ -91,7 +95,7 @@ FileResult rewriteSteps(FileSystem& files, const NativeString& path, std::string
     if (auto error = createTemporaryBeside(files, path, carried, created)) {
         return error;
     }
-    TempFileGuard temp(files, std::move(created));
+    TempFileGuard temp(files, std::move(created), leftBehind);
     if (auto error = temp.file().write(bytes)) {
         return error;
     }
@@ -123,10 +127,14 @@ NativeString temporaryNameBeside(const NativeString& target, std::uint32_t proce
 RewriteResult rewriteFileUnlessChanged(FileSystem& files, const NativeString& path,
                                        std::string_view basis, std::string_view bytes) {
     RewriteResult result;
-    result.error = rewriteSteps(files, path, basis, bytes, result.changed);
+    NativeString leftBehind;
+    result.error = rewriteSteps(files, path, basis, bytes, result.changed, leftBehind);
     // The user knows the descriptor, not the temporary file a step may have worked on.
+    // A new file that another program kept from being removed is named instead: the user
+    // may delete it.
     if (result.error) {
-        result.error->path = path;
+        result.error->path = leftBehind.empty() ? path : leftBehind;
+        result.error->op = leftBehind.empty() ? result.error->op : FileOp::Remove;
     }
     return result;
 }

@@ -20,8 +20,9 @@ struct RewriteResult {
 // it and flushed to disk; then the file is looked at once more, and put in its place in one
 // step if it still holds `basis`, else left alone: what it holds then is for the caller to
 // read. While another program holds the file, the look and the replace are tried again for
-// about a second (kBusyReplaceTries). On failure the file is as it was, nothing is left
-// behind, and the error names `path`.
+// about a second (kBusyReplaceTries). On failure the file is as it was, and the error names
+// `path`; or, where another program kept the new file from being removed, that file
+// (FileOp::Remove).
 [[nodiscard]] RewriteResult rewriteFileUnlessChanged(FileSystem& files, const NativeString& path,
                                                      std::string_view basis,
                                                      std::string_view bytes);

@@ -29,6 +29,11 @@ TEST(ErrorText, NamesTheActionTheFileAndTheSystemsReason) {
     EXPECT_TRUE(text.ends_with(systemReason(diskFull)));
     EXPECT_TRUE(
         textFor(FileOp::Read, diskFull).starts_with(nativeFromAscii("Could not read liblist.gam")));
+    const NativeString leftBehind =
+        describeFileError(FileError{FileOp::Remove, nativeFromAscii("liblist.gam.1a-0.tmp"), 32});
+    EXPECT_TRUE(leftBehind.starts_with(nativeFromAscii("Could not remove liblist.gam.1a-0.tmp")));
+    EXPECT_TRUE(
+        leftBehind.ends_with(nativeFromAscii("safe to delete while liblist.gam is there.")));
 }
 
 struct CodeCase {

@@ -39,12 +39,17 @@ class FailingFileSystem final : public FileSystem {
         return std::nullopt;
     }
 
+    // Remove: another program holds the new file, which then neither replaces the old one nor
+    // goes.
     FileResult replace(const NativeString& source, const NativeString& target) override {
-        return failing_ == FileOp::Replace ? injected(FileOp::Replace, target)
-                                           : real_.replace(source, target);
+        return failing_ == FileOp::Replace || failing_ == FileOp::Remove
+                   ? injected(FileOp::Replace, target)
+                   : real_.replace(source, target);
     }
 
-    void remove(const NativeString& path) override { real_.remove(path); }
+    bool remove(const NativeString& path) override {
+        return failing_ != FileOp::Remove && real_.remove(path);
+    }
 
     void pauseWhileBusy() override { real_.pauseWhileBusy(); }
 

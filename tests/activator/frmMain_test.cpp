@@ -248,7 +248,7 @@ class ChangingFileSystem final : public FileSystem {
     FileResult replace(const NativeString& source, const NativeString& target) override {
         return real_.replace(source, target);
     }
-    void remove(const NativeString& path) override { real_.remove(path); }
+    bool remove(const NativeString& path) override { return real_.remove(path); }
     void pauseWhileBusy() override { real_.pauseWhileBusy(); }
 
     std::size_t largestRead = 0;
@@ -359,7 +359,7 @@ class AnotherProgram final : public FileSystem {
         actedInTheGap_ = actedInTheGap_ || (actsNow && !error);
         return error;
     }
-    void remove(const NativeString& path) override { real_.remove(path); }
+    bool remove(const NativeString& path) override { return real_.remove(path); }
     void pauseWhileBusy() override {
         step();
         if (std::exchange(writesWhileHolding_, false)) {

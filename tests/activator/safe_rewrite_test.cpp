@@ -38,9 +38,14 @@ TEST_P(InjectedFailure, LeavesTheOldDescriptorAndNoTemporaryFile) {
     const FileResult error = rewriteFileUnlessChanged(files, f.descriptor, kOld, kNew).error;
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, kInjectedErrorCode);
-    EXPECT_EQ(error->path, f.descriptor) << "the error names the file the user knows";
-    EXPECT_EQ(snapshot(f.dir.path()),
-              (std::map<std::string, std::string>{{"liblist.gam", std::string(kOld)}}));
+    auto expected = std::map<std::string, std::string>{{"liblist.gam", std::string(kOld)}};
+    if (GetParam().failing == FileOp::Remove) {  // the new file, left behind, is named instead
+        expected[std::filesystem::path(error->path).filename().string()] = std::string(kNew);
+        EXPECT_EQ(error->op, FileOp::Remove);
+    } else {
+        EXPECT_EQ(error->path, f.descriptor) << "the error names the file the user knows";
+    }
+    EXPECT_EQ(snapshot(f.dir.path()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, InjectedFailure,
@@ -49,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(EachStep, InjectedFailure,
                                            StepCase{"Write", FileOp::Write},
                                            StepCase{"Flush", FileOp::Flush},
                                            StepCase{"Close", FileOp::Close},
-                                           StepCase{"Replace", FileOp::Replace}),
+                                           StepCase{"Replace", FileOp::Replace},
+                                           StepCase{"ReplaceAndRemove", FileOp::Remove}),
                          testing_support::caseName);
 
 TEST(Rewrite, ReplacesTheContentAndLeavesNothingElse) {
