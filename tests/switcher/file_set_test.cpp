@@ -140,7 +140,7 @@ class MemoryFolder final : public FileOps {
         }
     }
     bool dropSecondName(const NativeString& name, const NativeString& other) override {
-        if (!movesByLink) {
+        if (!movesByLink || changesLeft == 0) {  // a stopped run does nothing more
             return false;
         }
         const auto linked = [&](const NativeString& a, const NativeString& b) {
@@ -471,6 +471,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Held by another program: the game has written game.cfg since its restore.
         StepCase{"StaleRecordThatCannotBeMoved", kInstall, {{"game.cfg", "written"}, {"game.bot", "bot"}, {kRecord0020, "x"}},
                  {{kRecord0020, RenameResult::Failed}}, {{"game.bak", "written"}, {"game.cfg", "bot"}, {kRecord0020, "x"}, {kRecord0010, ""}}},
+        // A copy the owner keeps bears out no record.
+        StepCase{"StaleRecordBesideAKeptCopy", kInstall,
+                 {{"game.cfg", "written"}, {"game.bot", "bot"}, {"settings.scr", "s"}, {"settings.bak", "kept"}, {"settings.bot", "b"}, {kRecord0020, "x"}},
+                 {{kRecord0020, RenameResult::Failed}},
+                 {{"game.bak", "written"}, {"game.cfg", "bot"}, {"settings.scr", "s"}, {"settings.bak", "kept"}, {"settings.bot", "b"}, {kRecord0020, "x"}, {kRecord0010, ""}}},
         // A stale record that can be neither removed nor renamed says the same as the new plan.
         StepCase{"StaleRecordOfTheSamePlan", kInstall, {{"game.cfg", "original"}, {"game.bot", "bot"}, {kRecord0010, "x"}},
                  {{kRecord0010, RenameResult::Failed}}, {{"game.bak", "original"}, {"game.cfg", "bot"}, {kRecord0010, "x"}}},
