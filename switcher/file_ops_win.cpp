@@ -75,25 +75,21 @@ DWORD retryWhileBusy(Attempt attempt) {
     }
 }
 
-// The full path of the folder that holds `name`.
-NativeString folderOf(const NativeString& name) {
-    const DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    std::vector<wchar_t> full(size + 1);
-    wchar_t* filePart = nullptr;
-    const DWORD length =
-        ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), &filePart);
-    if (length == 0 || length >= full.size()) {
-        return name;
-    }
-    return NativeString(full.data(), filePart != nullptr ? filePart : full.data() + length);
-}
-
-// `name` as a full path, as Windows reads it; `name` itself where that fails.
-NativeString fullPathOf(const NativeString& name) {
+// `name` as a full path, as Windows reads it (GetFullPathNameW); nothing where that fails.
+std::optional<NativeString> fullPathOf(const NativeString& name) {
     std::vector<wchar_t> full(::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr) + 1);
     const DWORD length =
         ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    return length == 0 || length >= full.size() ? name : NativeString(full.data(), length);
+    if (length == 0 || length >= full.size()) {
+        return std::nullopt;
+    }
+    return NativeString(full.data(), length);
+}
+
+// The full path of the folder that holds `name`, with its separator.
+NativeString folderOf(const NativeString& name) {
+    const std::optional<NativeString> full = fullPathOf(name);
+    return full ? full->substr(0, full->find_last_of(L'\\') + 1) : name;
 }
 
 void appendHex(NativeString& text, std::uint64_t value, int digits) {
@@ -277,7 +273,8 @@ class WinFileOps final : public FileOps {
         // Windows reads a path without the blanks and dots that end it ("C:\Games\qox " is
         // C:\Games\qox); the names in the folder must not keep them.
         const bool endsAsWindowsTrims = prefix.back() == L' ' || prefix.back() == L'.';
-        const NativeString folder = endsAsWindowsTrims ? fullPathOf(prefix) : prefix;
+        const NativeString folder =
+            endsAsWindowsTrims ? fullPathOf(prefix).value_or(prefix) : prefix;
         return endsAsAFolder(folder) ? folder : folder + L'\\';
     }
 

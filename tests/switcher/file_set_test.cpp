@@ -468,11 +468,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"AddedBotVariantWhoseNameIsTaken", kRestore,
                  {{"liblist.gam", "bot list"}, {"liblist.bak", "list"}, {"game.cfg", "bot"}, {"game.bot", "newer"}, {"liblist.gam.swapcfg-1020.installed", ""}}, {},
                  {{"liblist.gam", "list"}, {"liblist.bot", "bot list"}, {"game.bot", "newer"}, {"game.cfg.swapcfg-0.kept", "bot"}}},
-        // Held by another program: the game has written game.cfg since its restore.
-        StepCase{"StaleRecordThatCannotBeMoved", kInstall, {{"game.cfg", "written"}, {"game.bot", "bot"}, {kRecord0020, "x"}},
-                 {{kRecord0020, RenameResult::Failed}}, {{"game.bak", "written"}, {"game.cfg", "bot"}, {kRecord0020, "x"}, {kRecord0010, ""}}},
-        // A copy the owner keeps bears out no record.
-        StepCase{"StaleRecordBesideAKeptCopy", kInstall,
+        // Held by another program, and the game has written game.cfg since its restore; a copy
+        // the owner keeps bears out no record.
+        StepCase{"StaleRecordThatCannotBeMoved", kInstall,
                  {{"game.cfg", "written"}, {"game.bot", "bot"}, {"settings.scr", "s"}, {"settings.bak", "kept"}, {"settings.bot", "b"}, {kRecord0020, "x"}},
                  {{kRecord0020, RenameResult::Failed}},
                  {{"game.bak", "written"}, {"game.cfg", "bot"}, {"settings.scr", "s"}, {"settings.bak", "kept"}, {"settings.bot", "b"}, {kRecord0020, "x"}, {kRecord0010, ""}}},

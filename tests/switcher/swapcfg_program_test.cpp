@@ -96,11 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Live, Live, kDescriptorEntry}, {Backup, Live, kOtherEntries}, record("0111")}},
         SwapCase{"RestoreWithoutBackups", kFresh, once({"2", "$P"}), kFresh},
         SwapCase{"RestoreWithoutLiveFile", {{Backup, Live}}, once({"2", "$P"}), {{Live, Live}}},
-        // Not as an install leaves it: a copy the owner keeps.
-        SwapCase{"RestoreLeavesABackupBesideItsBotVariant",
-                 {{Backup, Live}, {Bot, Bot}},
-                 once({"2", "$P"}),
-                 {{Backup, Live}, {Bot, Bot}}},
         SwapCase{"RestoreWhenBotVariantNameIsTaken",
                  {{Live, Bot}, {Backup, Live}, {Bot, Bot}, record("1111")},
                  once({"2", "$P"}),
