@@ -14,17 +14,14 @@ namespace velmora {
 // The line end the writer ends every line with.
 inline constexpr std::string_view kLineEnd = "\r\n";
 
-// One line of the descriptor that a kept text was made from, by its offsets there, and what
-// the rewrite makes of it: so that the check never has to work out again which lines the
+// One line of the descriptor that a kept text was made from, by its offsets there, and
+// whether the rewrite drops it: so that the check never works out again which lines the
 // writer kept.
-struct LineFate {
+struct OriginalLine {
     std::size_t start = 0;  // its first byte
     std::size_t end = 0;    // just past its text, where its line end starts
     std::size_t next = 0;   // just past its line end
     bool replaced = false;  // a game-library line, which the rewrite drops
-    // In the rewritten descriptor: just past the CR LF of the last line kept up to this one
-    // (0 before the first); set by the writer.
-    std::size_t rewrittenEnd = 0;
 };
 
 // The descriptor's lines other than its game-library lines, in file order, joined by CR LF
@@ -33,7 +30,7 @@ struct LineFate {
 struct KeptText {
     std::string text;
     bool hasLines = false;
-    std::vector<LineFate> lines;  // every line of the descriptor, kept or replaced
+    std::vector<OriginalLine> lines;  // every line of the descriptor, kept or replaced
 };
 
 // A game-library line is one whose first word, as the game reads the line (WordScanner), is
@@ -58,7 +55,7 @@ KeptText keepOrdinaryLines(std::string_view descriptor);
 // The descriptor to write, and where the writer put its lines.
 struct RewrittenDescriptor {
     std::string bytes;
-    std::vector<LineFate> lines;           // the kept text's lines, with their ends in `bytes`
+    std::vector<OriginalLine> lines;       // the lines it was made from, kept or replaced
     std::size_t gameLibraryLineStart = 0;  // where the new game-library line starts
     std::string gameLibraryValue;          // what that line names: dlls\<library>
 };

@@ -19,13 +19,15 @@ enum class RefusalReason {
     ZeroByte,                // a zero byte on the line ends the game's reading
     EmptyKey,                // a setting on the line is named by an empty word (""): the end
     UnclosedQuote,           // the line opens a quote that it does not close
-    QuoteAcrossLines,        // a quoted value runs on to a later line, and the rewrite changes it
     KeyWithoutValue,         // the line holds a single word
     UnpairedWords,           // the line holds an odd number of words
     GamedllSharesLine,       // gamedll and other words on one line
     GamedllValueOnNextLine,  // gamedll alone on its line
     LongWord,                // a word longer than the game reads in one piece
     ByteOrderMark,           // the file starts with UTF-8's byte-order mark, read as a word's
+    BackslashBeforeQuote,    // a quoted value ends in \, read by some engines as a quote in it
+    LoneCarriageReturn,      // a lone CR that a comment, or a line-by-line reader, reads past
+    SettingAtLineEnd,        // the line ends in a setting's name that some engines read as a key
     ChangedWhileSaving,      // another program kept changing the descriptor
     // The readings differ in a way that none of the above names: the check then names the
     // line where they part (or none) and gives this. The fuzzer holds that no input it
@@ -37,30 +39,22 @@ struct Refusal {
     RefusalReason reason = RefusalReason::Unexplained;
     int line = 0;                    // the line to mend, as a text editor counts; 0 for none
     std::string lineText;            // that line's bytes, without its line end
-    std::vector<std::string> words;  // the words the game reads on that line, where it holds
-                                     // the reason (not a long word or a value across lines)
+    std::vector<std::string> words;  // the words the game reads on that line, read alone
     bool lineIsReplaced = false;     // it is a game-library line, which Velmora replaces
     std::size_t size = 0;            // TooLarge: the size the new descriptor would have
-    int closingLine = 0;             // QuoteAcrossLines: the line the value closes on
 
     bool operator==(const Refusal&) const = default;
 };
 
-// Checks `rewritten`, which the line rule made from `current`, as the game would read it.
-// Nothing when all of these hold:
-// - `current` is 8-bit text, not UTF-16 (a text editor's "Unicode");
-// - the game reads it as exactly one gamedll entry, the new line's, whose value is the one
-//   the writer wrote there, and that entry comes last;
-// - every other entry the game reads from `current` it still reads from `rewritten`, in the
-//   same order (entries that only become readable, such as a line that a comment ended by a
-//   lone CR hid, may come in between);
-// - both are within the game's size limit (`current` may be cut short one byte past it), and
-//   no word in either is one the game would split.
-// Otherwise the refusal names the first line after which the game's reading of the two
-// stops agreeing for good, and what on that line makes it so. A quoted value that runs across
-// line ends belongs to the line it opens on: where the rewrite carries it over as it was, the
-// readings may agree again right after it, and what follows it on its closing line is what is
-// named; where the rewrite would change it, the value itself is.
+// Checks `rewritten`, which the line rule made from `current`. Nothing when `current` is
+// 8-bit text (not a text editor's "Unicode"), both are within the game's size limit, and both
+// kinds of engine (game_reader.h) read `rewritten` as they read `current`: the same settings
+// with the same values in the same order, the same fallback_dir lines, no word they would
+// split or part, and the new game-library line last, as the only gamedll the first kind
+// reads. Where the first kind reads no gamedll from `current`, the game does not start with
+// it today, and settings that the rewrite makes readable after the old ones are a mend.
+// Otherwise the refusal names the first line that, read on its own, holds what can make the
+// two differ, and what that is.
 std::optional<Refusal> checkRewrite(std::string_view current, const RewrittenDescriptor& rewritten);
 
 }  // namespace velmora

@@ -50,85 +50,96 @@ constexpr std::string_view kParagraph = "\r\n\r\n";
 constexpr std::size_t kLongestShownLine = 80;
 constexpr std::size_t kMostShownWords = 12;
 
-// What a refusal's box says. In the texts $n stands for the line's number, $k for its first
-// word, $c for the number of its words, $w for the words themselves, $l for the last of them,
-// $e for an example of the line with its value quoted (", such as ...", where there is one),
-// $K for its first word as written (quotes and all), $z for the line a quoted value closes on,
-// $s for the size the descriptor would have, $m for the largest the game reads and $L for the
-// longest word it reads whole; $P for the phrase below.
+// What a refusal's box says, by RefusalReason in its order. In the texts $n stands for the
+// line's number, $k for its first word, $c for the number of its words, $w for the words
+// themselves, $l for the last of them, $e for an example of the line with its value quoted
+// (", such as ...", where there is one), $K for its first word as written (quotes and all),
+// $s for the size the descriptor would have, $m for the largest the game reads and $L for
+// the longest word it reads whole; $P for the phrase below. Plain pointers keep the table
+// small.
 struct RefusalText {
-    RefusalReason reason;
-    std::string_view headline;  // about line $n, which is shown below it; empty for none
-    std::string_view explanation;
-    std::string_view mend;  // followed by ", and try again."
+    const char* headline;  // about line $n, which is shown below it; empty for none
+    const char* explanation;
+    const char* mend;  // followed by ", and try again."
 };
 
 // Phrases that several texts share.
 constexpr std::string_view kPairs =
     "The game reads liblist.gam as pairs of words, a setting and its value";
+constexpr const char* kSaveAsAnsi = "In Notepad, save liblist.gam with Save As, Encoding ANSI";
 
 constexpr RefusalText kRefusalTexts[] = {
-    {RefusalReason::TooLarge, "", "It would hold $s bytes; the game reads no more than $m.",
+    // TooLarge
+    {"", "It would hold $s bytes; the game reads no more than $m.",
      "Remove what does not belong in liblist.gam"},
-    {RefusalReason::TooLargeAlready, "",
-     "It holds more than $m bytes, and the game does not start with a liblist.gam that large.",
+    // TooLargeAlready
+    {"", "It holds more than $m bytes, more than the game reads.",
      "Remove what does not belong in liblist.gam"},
-    {RefusalReason::SavedAsUnicode, "",
-     "It is saved as Unicode (UTF-16), which the game cannot read.",
-     "In Notepad, save it with Save As, Encoding ANSI"},
-    {RefusalReason::ChangedWhileSaving, "",
-     "Another program changed it each time Velmora was about to save it.",
-     "Close the programs that may be writing liblist.gam, such as the game"},
-    {RefusalReason::ZeroByte, "Line $n holds a zero byte (shown as <NUL>)",
-     "The game stops reading at a zero byte.", "Remove the zero byte with a text editor"},
-    {RefusalReason::EmptyKey, "Line $n holds a setting named by an empty word (\"\")",
+    // SavedAsUnicode
+    {"", "It is saved as Unicode (UTF-16), which the game cannot read.", kSaveAsAnsi},
+    // ZeroByte
+    {"Line $n holds a zero byte (shown as <NUL>)", "The game stops reading at a zero byte.",
+     "Remove the zero byte with a text editor"},
+    // EmptyKey
+    {"Line $n holds a setting named by an empty word (\"\")",
      "The game stops reading at a setting without a name.",
      "Remove the empty quotes, or give the setting a name"},
-    {RefusalReason::UnclosedQuote, "Line $n opens a quote that it does not close",
-     "The game would read all that follows, the new gamedll line too, as one value.",
-     "Add the closing quote (\") at the end of the value"},
-    {RefusalReason::QuoteAcrossLines, "Line $n opens a quoted value that closes on line $z",
-     "Velmora would change the line ends within it, and so the value.",
-     "Put the value and its closing quote on line $n"},
-    {RefusalReason::KeyWithoutValue, "Line $n holds a setting without a value",
+    // UnclosedQuote
+    {"Line $n opens a quote that it does not close",
+     "The game would read the next lines as part of the value.",
+     "Add the closing quote (\") at the end of the value on this line"},
+    // KeyWithoutValue
+    {"Line $n holds a setting without a value",
      "$P, so it would take the next word as the value of $k.",
      "Give $k a value, such as $K \"\", or remove it"},
-    {RefusalReason::UnpairedWords, "Line $n holds words that do not pair up",
+    // UnpairedWords
+    {"Line $n holds words that do not pair up",
      "$P; brackets, commas and apostrophes count as words. Here it reads $c: $w.",
      "Put each value that holds blanks or brackets in double quotes$e"},
-    {RefusalReason::GamedllValueOnNextLine,
-     "Line $n holds gamedll, but its value is on a later line",
+    // GamedllSharesLine: the explanation depends on the line (textFor)
+    {"Line $n holds gamedll together with other words", "",
+     "Put gamedll and its value on a line of their own"},
+    // GamedllValueOnNextLine
+    {"Line $n holds gamedll, but its value is on a later line",
      "Velmora replaces this line and would leave the value behind, to be read as a setting.",
      "Put gamedll and its value on one line, such as gamedll \"dlls\\hl.dll\""},
-    {RefusalReason::LongWord, "Line $n holds a word longer than $L bytes",
-     "The game splits such a word, and Velmora cannot tell how it would read the rest.",
+    // LongWord
+    {"Line $n holds a word longer than $L bytes",
+     "The game splits such a word, and Velmora cannot tell how.",
      "Shorten the word, or remove the line"},
-    {RefusalReason::ByteOrderMark, "Line $n starts with a UTF-8 byte-order mark",
-     "The game reads the mark as part of the first word.",
-     "In Notepad, save liblist.gam with Save As, Encoding ANSI"},
+    // ByteOrderMark
+    {"Line $n starts with a UTF-8 byte-order mark",
+     "The game reads the mark as part of the first word.", kSaveAsAnsi},
+    // BackslashBeforeQuote
+    {"Line $n holds a value that ends in a backslash",
+     "Some engines read \\\" as a quote inside the value, and read on.",
+     "Remove the backslash before the closing quote"},
+    // LoneCarriageReturn
+    {"Line $n ends in a lone CR, an old Mac line end",
+     "Some engines read on past it, but not once Velmora ends each line with CR LF.",
+     "Save it with Windows line ends (CR LF), as Notepad++ does in Edit, EOL Conversion"},
+    // SettingAtLineEnd
+    {"Line $n ends in $l, without a value after it",
+     "Some engines read $l as a setting, with the next line's first word as its value.",
+     "Give $l a value on this line, or remove it"},
+    // ChangedWhileSaving
+    {"", "Another program changed it each time Velmora was about to save it.",
+     "Close the programs that may be writing liblist.gam, such as the game"},
+    // Unexplained: no line to name
+    {"", "The game would not read the new gamedll line as its game library.",
+     "Make each line hold one setting and its value"},
 };
+static_assert(std::size(kRefusalTexts) == static_cast<std::size_t>(RefusalReason::Unexplained) + 1);
 
-constexpr std::string_view kSharesLine = "Line $n holds gamedll together with other words";
-constexpr std::string_view kSharesLineMend = "Put gamedll and its value on a line of their own";
-constexpr std::string_view kReplacedLineShared =
-    "Velmora replaces the whole line, so the game would no longer read the rest of it.";
-constexpr std::string_view kKeptLineShared = "The game would read this gamedll as well.";
-constexpr std::string_view kQuotedWordsMend = "Remove the word left over";
-
-constexpr RefusalText kUnexplained = {
-    RefusalReason::Unexplained,
-    "Line $n is where the game would start to read liblist.gam differently",
-    "It would not read the new gamedll line as its game library.",
-    "Make each line hold one setting and its value"};
+constexpr const char* kReplacedLineShared =
+    "Velmora replaces the whole line, so the rest of it would be lost.";
+constexpr const char* kKeptLineShared = "The game would read this gamedll as well.";
+constexpr const char* kQuotedWordsMend = "Remove the word left over";
 
 RefusalText textFor(const Refusal& refusal) {
+    RefusalText text = kRefusalTexts[static_cast<std::size_t>(refusal.reason)];
     if (refusal.reason == RefusalReason::GamedllSharesLine) {
-        return {refusal.reason, kSharesLine,
-                refusal.lineIsReplaced ? kReplacedLineShared : kKeptLineShared, kSharesLineMend};
-    }
-    RefusalText text = kUnexplained;
-    for (const RefusalText& known : kRefusalTexts) {
-        text = known.reason == refusal.reason ? known : text;
+        text.explanation = refusal.lineIsReplaced ? kReplacedLineShared : kKeptLineShared;
     }
     // Quotes are not what breaks a line whose values are quoted already.
     if (refusal.reason == RefusalReason::UnpairedWords &&
@@ -194,7 +205,7 @@ class BoxText {
 
     // The line with the value after its key in quotes, as an example of the mend: for a line
     // without quotes whose key is a word (not a bracket, a comma or an apostrophe), up to a
-    // comment.
+    // comment, and whose value neither ends in a backslash nor grows too long to read whole.
     void quotedExample(std::string_view line) {
         WordScanner scanner(line);
         const std::optional<Word> key = scanner.next();
@@ -206,6 +217,9 @@ class BoxText {
         Word valueEnd = *valueStart;
         while (const std::optional<Word> word = scanner.next()) {
             valueEnd = *word;
+        }
+        if (valueEnd.text.ends_with('\\') || valueEnd.end - valueStart->start > kLongestWord) {
+            return;
         }
         ascii(", such as ");
         bytes(key->text);
@@ -261,9 +275,6 @@ class BoxText {
                 case 'K':
                     keyAsWritten(refusal.lineText);
                     break;
-                case 'z':
-                    number(static_cast<std::size_t>(refusal.closingLine));
-                    break;
                 case 's':
                     number(refusal.size);
                     break;
@@ -311,7 +322,7 @@ NativeString describeRefusal(const Refusal& refusal) {
     BoxText box;
     box.ascii("liblist.gam was not changed.");
     box.ascii(kParagraph);
-    if (!text.headline.empty() && refusal.line != 0) {
+    if (*text.headline != '\0' && refusal.line != 0) {
         box.expand(text.headline, refusal);
         box.ascii(":\r\n    ");
         box.line(refusal.lineText);

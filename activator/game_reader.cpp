@@ -1,5 +1,7 @@
 #include "game_reader.h"
 
+#include <algorithm>
+
 namespace velmora {
 namespace {
 
@@ -19,6 +21,23 @@ bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lower) {
         }
     }
     return true;
+}
+
+// The settings that engines of the second kind know in liblist.gam.
+constexpr std::string_view kKnownSettings =
+    "game fallback_dir startmap trainmap trainingmap url_info url_dl gamedll gamedll_linux "
+    "gamedll_osx icon type version size mpentity mpfilter secure nomodels edicts "
+    "hd_background animated_title ";
+
+bool isKnownSetting(std::string_view word) {
+    for (std::size_t start = 0; start < kKnownSettings.size();) {
+        const std::size_t end = kKnownSettings.find(' ', start);
+        if (equalsIgnoringAsciiCase(word, kKnownSettings.substr(start, end - start))) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -65,32 +84,49 @@ void WordScanner::skipSeparatorsAndComments() {
         if (text_.substr(position_, kCommentStart.size()) != kCommentStart) {
             return;
         }
+        skippedComment_ = true;
         const std::size_t lineFeed = text_.find('\n', position_);
         position_ = lineFeed == std::string_view::npos ? text_.size() : lineFeed + 1;
     }
 }
 
-GameReading readAsTheGame(std::string_view descriptor) {
+GameReading readAsTheGame(std::string_view descriptor, Engine engine) {
+    const bool pairsEveryWord = engine == Engine::PairsEveryWord;
     GameReading reading;
     WordScanner scanner(descriptor);
     std::optional<Word> key;
     while (const std::optional<Word> word = scanner.next()) {
-        if (!key && word->text.empty()) {
+        if (!key && word->text.empty() && pairsEveryWord) {
             reading.end = ReadingEnd::EmptyKey;
-            reading.endOffset = word->start;
             return reading;
         }
         reading.words.push_back(*word);
-        if (!key) {
+        if (key) {
+            reading.entries.push_back(Entry{*key, *word});
+            key.reset();
+        } else if (pairsEveryWord || isKnownSetting(word->text)) {
             key = word;
-            continue;
         }
-        reading.entries.push_back(Entry{*key, *word});
-        key.reset();
     }
     reading.end = scanner.endsAtZeroByte() ? ReadingEnd::ZeroByte : ReadingEnd::EndOfBytes;
-    reading.endOffset = scanner.readableEnd();
+    reading.endsInKey = key.has_value();
     return reading;
+}
+
+std::vector<Entry> readFallbackLines(std::string_view descriptor) {
+    descriptor = descriptor.substr(0, descriptor.find('\0'));
+    std::vector<Entry> entries;
+    for (std::size_t start = 0; start < descriptor.size();) {
+        const std::size_t end = std::min(descriptor.find('\n', start), descriptor.size());
+        WordScanner scanner(descriptor.substr(start, end - start));
+        const std::optional<Word> key = scanner.next();
+        const std::optional<Word> value = scanner.next();
+        if (value && equalsIgnoringAsciiCase(key->text, "fallback_dir")) {
+            entries.push_back(Entry{*key, *value});
+        }
+        start = end + 1;
+    }
+    return entries;
 }
 
 bool isGameLibraryKey(std::string_view key) {

@@ -58,12 +58,15 @@ class WordScanner {
     // Where the game stops reading: at the first zero byte, or at the end.
     std::size_t readableEnd() const { return text_.size(); }
     bool endsAtZeroByte() const { return endsAtZeroByte_; }
+    // A comment was skipped; on one line, it runs to the line's end.
+    bool skippedComment() const { return skippedComment_; }
 
   private:
     void skipSeparatorsAndComments();
 
     std::string_view text_;  // the descriptor up to its first zero byte
     bool endsAtZeroByte_;
+    bool skippedComment_ = false;
     std::size_t position_ = 0;
     LineCounter lines_;
 };
@@ -82,12 +85,27 @@ enum class ReadingEnd {
 
 struct GameReading {
     std::vector<Word> words;     // every word read, in order, up to where the reading ended
-    std::vector<Entry> entries;  // the words paired up; a last key without a value is none
+    std::vector<Entry> entries;  // the settings read, in order
     ReadingEnd end = ReadingEnd::EndOfBytes;
-    std::size_t endOffset = 0;  // offset of the zero byte or the empty key, or the size
+    bool endsInKey = false;  // the last word read is a key still waiting for its value
 };
 
-GameReading readAsTheGame(std::string_view descriptor);
+// The two ways engines read liblist.gam. Both split words as WordScanner does.
+enum class Engine {
+    // Pairs every word with the next as a key and its value, and stops at an empty key.
+    PairsEveryWord,
+    // Takes a word as a key only where it is the name of a setting it knows (any letter
+    // case), and then the next word as its value; it skips any other word alone, empty ones
+    // too. Inside quotes it reads \" as a quote that does not end the value: the check
+    // refuses where that would part its words from WordScanner's.
+    KnownNamesOnly,
+};
+
+GameReading readAsTheGame(std::string_view descriptor, Engine engine = Engine::PairsEveryWord);
+
+// The fallback_dir settings that engines also look for on their own, line by line, where a
+// line ends only at an LF: each such line whose first word is fallback_dir, with its second.
+std::vector<Entry> readFallbackLines(std::string_view descriptor);
 
 // "gamedll" in any letter case: the key the game takes its Windows game library from.
 bool isGameLibraryKey(std::string_view key);

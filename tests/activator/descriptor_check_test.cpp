@@ -20,7 +20,6 @@ struct CheckCase {
     int line = 0;
     bool lineIsReplaced = false;     // the line named is a game-library line
     std::vector<std::string> words;  // the words read on it, where a row names them
-    int closingLine = 0;             // where a quoted value named by the refusal closes
 };
 
 class RewriteCheck : public ::testing::TestWithParam<CheckCase> {};
@@ -38,7 +37,6 @@ TEST_P(RewriteCheck, RefusesWhatTheGameWouldMisreadAndNamesTheLine) {
         if (!c.words.empty()) {
             EXPECT_EQ(refusal->words, c.words);
         }
-        EXPECT_EQ(refusal->closingLine, c.closingLine);
     }
 }
 
@@ -96,16 +94,22 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GamedllLineRepeatsASetting", "type \"x\"\r\ngamedll \"dlls\\hl.dll\" type \"x\"\r\n", true, RefusalReason::GamedllSharesLine, 2, true},
         // A quoted value across line ends: what the game misreads after it, or the value itself
         // where the rewrite would change it (a lone LF made CR LF, a line in it dropped).
-        CheckCase{"ValueAcrossALineEnd", "game \"QOX\nMod\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, false, {}, 2},
-        CheckCase{"QuoteClosedOnTheNextLine", "game \"QOX\r\nMod\" type\r\n", true, RefusalReason::KeyWithoutValue, 2, false, {"type"}},
-        CheckCase{"KeyAcrossLinesThenAnOddWord", "a b \"QOX\r\nMod\" type x\r\n", true, RefusalReason::UnpairedWords, 1, false, {"a", "b", "QOX\r\nMod"}},
-        CheckCase{"GameLibraryLineClosesAValue", "game \"QOX\r\n\r\nGamedll Mod\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, false, {}, 3},
-        CheckCase{"GamedllValueAcrossALineEnd", "gamedll \"dlls\r\nhl.dll\"\r\n", true, RefusalReason::QuoteAcrossLines, 1, true, {}, 2},
-        CheckCase{"SecondValueAcrossLinesChanged", "a b \"c\r\nd\" e \"f\rg\"\r\n", true, RefusalReason::QuoteAcrossLines, 2, false, {}, 3},
-        CheckCase{"QuoteRunsToAZeroByte", "game \"QOX\r\n\0\r\n"s, true, RefusalReason::ZeroByte, 2},
-        CheckCase{"ZeroBytesOnAReplacedLineAndAfter", "gamedll \0\r\nver\0sion \"1\"\r\n"s, true, RefusalReason::ZeroByte, 2},
-        CheckCase{"ZeroByteOnAReplacedLine", "gamedll \"dlls\\hl.dll\" type \"x\"\0\r\n"s, true, RefusalReason::GamedllSharesLine, 1, true},
-        CheckCase{"WordThatGrowsLongAfterAReplacedLine", "gamedll \"dlls\\hl.dll\"\r\nx y\r\n\"" + std::string(1020, 'x'), true, RefusalReason::LongWord, 3},
+        CheckCase{"ValueAcrossALineEnd", "game \"QOX\nMod\"\r\n", true, RefusalReason::UnclosedQuote, 1},
+        CheckCase{"QuoteClosedOnTheNextLine", "game \"QOX\r\nMod\" type\r\n", true, RefusalReason::UnclosedQuote, 1, false, {"game", "QOX"}},
+        CheckCase{"ValueAcrossLinesCarriedOver", "game \"QOX\r\nMod\"\r\ngamedll \"dlls\\hl.dll\"\r\n"},
+        CheckCase{"GameLibraryLineClosesAValue", "game \"QOX\r\n\r\nGamedll Mod\"\r\n", true, RefusalReason::UnclosedQuote, 1},
+        CheckCase{"GamedllValueAcrossALineEnd", "gamedll \"dlls\r\nhl.dll\"\r\n", true, RefusalReason::UnclosedQuote, 1, true},
+        CheckCase{"ZeroByteHidesTheLineAfterAReplacedLine", "game \"QOX\"\r\ngamedll \"dlls\\hl.dll\"\0\r\nfallback_dir \"other\"\r\n"s, true, RefusalReason::ZeroByte, 2, true},
+        CheckCase{"EmptyWordEndsAReplacedLine", "gamedll \"dlls\\hl.dll\" \"\"\r\ntype \"singleplayer_only\"\r\n", true, RefusalReason::GamedllSharesLine, 1, true},
+        // Settings that a lone CR hides today: after a comment, and from engines that look
+        // for fallback_dir line by line.
+        CheckCase{"CommentEndedByALoneCarriageReturn", "game \"QOX\"\r\ntype \"multiplayer_only\"\r\n// was: \rtype \"singleplayer_only\"\r\ngamedll \"dlls\\hl.dll\"\r\n", true, RefusalReason::LoneCarriageReturn, 3},
+        CheckCase{"FallbackDirAfterALoneCarriageReturn", "game \"QOX\"\rfallback_dir \"other\"\rgamedll \"dlls\\hl.dll\"\r", true, RefusalReason::LoneCarriageReturn, 1},
+        // What the engines that read only the settings they know read otherwise.
+        CheckCase{"KnownSettingTakesTheNewLineAsItsValue", "game \"QOX\"\r\n\"multiplayer_only\"GameDll\r\ngamedll \"dlls\\hl.dll\"\r\n", true, RefusalReason::SettingAtLineEnd, 2},
+        CheckCase{"KnownSettingAfterAnOddWord", "mod gamedll_linux\r\ngamedll \"dlls\\hl.dll\"\r\n", true, RefusalReason::SettingAtLineEnd, 1, false, {"mod", "gamedll_linux"}},
+        CheckCase{"BackslashBeforeTheClosingQuote", "url_info \"x\\\"\r\ngamedll \"dlls\\hl.dll\"\r\n", true, RefusalReason::BackslashBeforeQuote, 1},
+        CheckCase{"GamedllReadOnlyByTheSecondKind", "x gamedll y \"z\"\r\ngamedll \"dlls\\hl.dll\"\r\n"},
         CheckCase{"TwoOddLinesThatPairUpAgain", "url_info a b\r\nc\r\ngamedll \"dlls\\hl.dll\"\r\n"},
         CheckCase{"ApostropheAndCommaInQuotes", "game \"QOX's, mod\"\r\n"},
         CheckCase{"HashAtTheStartOfALine", "#version \"1\"\r\n"},

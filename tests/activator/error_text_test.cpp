@@ -101,10 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The example quotes the value after a key that is a word, and keeps a comment after it.
         RefusalTextCase{"UnpairedWordsExample", onLine(RefusalReason::UnpairedWords, " game QOX Mod // our mod ", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\" // our mod , and try again."},
         RefusalTextCase{"QuotedKeyKeepsItsQuotes", onLine(RefusalReason::KeyWithoutValue, "\"QOX Mod\"", {"QOX Mod"}), "such as \"QOX Mod\" \"\", or remove it"},
+        RefusalTextCase{"NoExampleForAValueEndingInABackslash", onLine(RefusalReason::UnpairedWords, "game QOX \\", {"game", "QOX", "\\"}), "in double quotes, and try again."},
         RefusalTextCase{"NoExampleAfterABracket", onLine(RefusalReason::UnpairedWords, "(beta) game QOX", {"(", "beta", ")", "game", "QOX"}), "in double quotes, and try again."},
         // Quotes are not what breaks a line whose values are quoted already.
         RefusalTextCase{"NoExampleForALineWithQuotes", onLine(RefusalReason::UnpairedWords, "game \"QOX\" \"Deluxe\"", {"game", "QOX", "Deluxe"}), "Remove the word left over, and try again."},
-        RefusalTextCase{"SharesAReplacedLine", onLine(RefusalReason::GamedllSharesLine, "gamedll \"a\" type \"b\"", {}, true), "would no longer read the rest of it"},
+        RefusalTextCase{"SharesAReplacedLine", onLine(RefusalReason::GamedllSharesLine, "gamedll \"a\" type \"b\"", {}, true), "the rest of it would be lost"},
         RefusalTextCase{"SharesAKeptLine", onLine(RefusalReason::GamedllSharesLine, "game \"Q\" gamedll \"a\"", {}), "read this gamedll as well"},
         RefusalTextCase{"ValueOnNextLine", onLine(RefusalReason::GamedllValueOnNextLine, "gamedll", {"gamedll"}), "its value is on a later line"},
         RefusalTextCase{"ZeroByte", onLine(RefusalReason::ZeroByte, std::string("ver\0sion \"1\"", 12), {}), "    ver<NUL>sion \"1\"\r\n"},
@@ -114,10 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "liblist.gam was not changed.\r\n\r\nLine 7 holds a setting without a value:\r\n    url_dl\r\n\r\n"
                         "The game reads liblist.gam as pairs of words, a setting and its value, so it would take the next word as the value of url_dl.\r\n\r\n"
                         "Give url_dl a value, such as url_dl \"\", or remove it, and try again."},
-        RefusalTextCase{"WholeQuoteAcrossLines", Refusal{RefusalReason::QuoteAcrossLines, 7, "game \"QOX", {"game", "QOX\nMod"}, false, 0, 9},
-                        "liblist.gam was not changed.\r\n\r\nLine 7 opens a quoted value that closes on line 9:\r\n    game \"QOX\r\n\r\n"
-                        "Velmora would change the line ends within it, and so the value.\r\n\r\n"
-                        "Put the value and its closing quote on line 7, and try again."},
+        RefusalTextCase{"WholeSettingAtLineEnd", onLine(RefusalReason::SettingAtLineEnd, "\"multiplayer_only\"GameDll", {"multiplayer_only", "GameDll"}),
+                        "liblist.gam was not changed.\r\n\r\nLine 7 ends in GameDll, without a value after it:\r\n    \"multiplayer_only\"GameDll\r\n\r\n"
+                        "Some engines read GameDll as a setting, with the next line's first word as its value.\r\n\r\n"
+                        "Give GameDll a value on this line, or remove it, and try again."},
+        RefusalTextCase{"LoneCarriageReturn", onLine(RefusalReason::LoneCarriageReturn, "// was: ", {}), "ends in a lone CR"},
+        RefusalTextCase{"BackslashBeforeQuote", onLine(RefusalReason::BackslashBeforeQuote, "url_info \"x\\\"", {"url_info", "x\\"}), "Remove the backslash before the closing quote"},
         RefusalTextCase{"WholeLongWord", onLine(RefusalReason::LongWord, "game \"xx\"", {"game", "xx"}),
                         "Line 7 holds a word longer than 1,023 bytes:\r\n    game \"xx\"\r\n\r\n"},
         RefusalTextCase{"WholeZeroByte", onLine(RefusalReason::ZeroByte, std::string("ver\0sion \"1\"", 12), {}),
@@ -129,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalTextCase{"LongLineIsShortened", onLine(RefusalReason::LongWord, std::string(100, 'w'), {}), "    " + std::string(80, 'w') + "...\r\n"},
         RefusalTextCase{"TooLarge", Refusal{RefusalReason::TooLarge, 0, "", {}, false, 300000}, "It would hold 300,000 bytes"},
         RefusalTextCase{"TooLargeAlready", Refusal{RefusalReason::TooLargeAlready}, "It holds more than 262,144 bytes"},
-        RefusalTextCase{"SavedAsUnicode", Refusal{RefusalReason::SavedAsUnicode}, "Unicode (UTF-16), which the game cannot read.\r\n\r\nIn Notepad, save it with Save As, Encoding ANSI"},
+        RefusalTextCase{"SavedAsUnicode", Refusal{RefusalReason::SavedAsUnicode}, "Unicode (UTF-16), which the game cannot read.\r\n\r\nIn Notepad, save liblist.gam with Save As, Encoding ANSI"},
         RefusalTextCase{"ChangedWhileSaving", Refusal{RefusalReason::ChangedWhileSaving}, "Another program changed it"}),
     testing_support::caseName);
 // clang-format on
@@ -140,7 +143,6 @@ TEST(RefusalText, IsShortForEveryReason) {
     for (int reason = 0; reason <= static_cast<int>(RefusalReason::Unexplained); ++reason) {
         Refusal refusal{
             static_cast<RefusalReason>(reason), 7, "game QOX Mod", {"game", "QOX", "Mod"}};
-        refusal.closingLine = 9;
         const NativeString text = describeRefusal(refusal);
         std::string narrow(text.begin(), text.end());
         if (const std::size_t shown = narrow.find("game QOX Mod"); shown != std::string::npos) {

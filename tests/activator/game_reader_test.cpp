@@ -14,27 +14,36 @@ namespace {
 using namespace std::string_literals;
 using testing_support::PrintTo;  // names the cases where gtest prints them
 
+// The first kind of engine, the second, and the line-by-line reading of fallback_dir.
+enum class Reader { Pairs, KnownNames, FallbackLines };
+
 struct ReadCase {
     const char* name;
     std::string descriptor;
     std::vector<std::pair<std::string, std::string>> entries;
     ReadingEnd end = ReadingEnd::EndOfBytes;
     std::vector<int> lines;  // of the entries' keys, where the case is about them
+    Reader reader = Reader::Pairs;
 };
 
 class GameReader : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(GameReader, GivesTheEntriesTheGameReads) {
     const ReadCase& c = GetParam();
-    const GameReading reading = readAsTheGame(c.descriptor);
+    const GameReading reading =
+        readAsTheGame(c.descriptor, c.reader == Reader::KnownNames ? Engine::KnownNamesOnly
+                                                                   : Engine::PairsEveryWord);
     std::vector<std::pair<std::string, std::string>> entries;
     std::vector<int> lines;
-    for (const Entry& entry : reading.entries) {
+    for (const Entry& entry :
+         c.reader == Reader::FallbackLines ? readFallbackLines(c.descriptor) : reading.entries) {
         entries.emplace_back(entry.key.text, entry.value.text);
         lines.push_back(entry.key.line);
     }
     EXPECT_EQ(entries, c.entries);
-    EXPECT_EQ(reading.end, c.end);
+    if (c.reader != Reader::FallbackLines) {
+        EXPECT_EQ(reading.end, c.end);
+    }
     if (!c.lines.empty()) {
         EXPECT_EQ(lines, c.lines);
     }
@@ -59,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LastKeyWithoutValueIsNoEntry", "a b c", {{"a", "b"}}},
         ReadCase{"CountsLinesAsATextEditor", "a b\r\nc d\re f\ng \"h\r\n\" i j",
                  {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h\r\n"}, {"i", "j"}}, ReadingEnd::EndOfBytes,
-                 {1, 2, 3, 4, 5}}),
+                 {1, 2, 3, 4, 5}},
+        ReadCase{"KnownNamesInAnyCaseTakeTheNextWord", "x GameDll \"\" type y", {{"GameDll", ""}, {"type", "y"}}, ReadingEnd::EndOfBytes, {}, Reader::KnownNames},
+        ReadCase{"KnownNamesReadOnPastEmptyWords", "\"\" url_dl", {}, ReadingEnd::EndOfBytes, {}, Reader::KnownNames},
+        ReadCase{"FallbackDirFirstOnLinesThatEndAtLineFeeds", "fallback_dir a\rFallback_Dir b\nx fallback_dir c\n fallback_dir\n//\nFALLBACK_DIR d\0\nfallback_dir e"s, {{"fallback_dir", "a"}, {"FALLBACK_DIR", "d"}}, ReadingEnd::EndOfBytes, {}, Reader::FallbackLines}),
     testing_support::caseName);
 // clang-format on
 

@@ -3,15 +3,20 @@
 // - the lines: ordinary lines come back byte for byte and in order, exactly one game-library
 //   line stands last, every line ends with CR LF, and rewriting the result again changes
 //   nothing;
-// - the game: a model of how the game reads a descriptor. Its reading of every input and of
-//   every result must be the product's reader's. Whatever the check lets through, the model
-//   must read as one gamedll entry naming the library asked for, last, with every other entry
-//   of the input still there in order; whatever it refuses, it must name a line and a reason.
-//   A descriptor whose every line holds one key and its value is never refused;
+// - the engines: models of the two ways engines read a descriptor, and of their line-by-line
+//   look for fallback_dir. The first kind's reading of every input and every result must be
+//   the product's reader's. Whatever the check lets through, both kinds must read as the
+//   input but for the game library, which they read as the one asked for (where the first
+//   kind read none, more may follow the old settings); whatever it refuses, it must name a
+//   line and a reason. A descriptor whose every line holds one key and its value is never
+//   refused;
+// - the advice: a refusal's example, put in place of the line it names, gives a descriptor
+//   that is written or refused for another line;
 // - Unicode: a descriptor saved as UTF-16, and only such a one, is refused as that.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +25,7 @@
 
 #include "descriptor.h"
 #include "descriptor_check.h"
+#include "error_text.h"
 #include "game_reader.h"
 
 namespace {
@@ -67,13 +73,15 @@ std::string lowerCase(std::string text) {
 struct ModelWord {
     std::string text;
     bool openQuote = false;  // a quote that ran to the end
+    bool quoted = false;
 };
 
 // The game's reader, one byte at a time: it stops at the first NUL byte; bytes 1 to 0x20
 // separate words; "//" where a word would start comments out everything up to the next LF;
-// a double quote starts a word that runs to the next one; each of { } ( ) ' , is a word; any
-// other byte starts a word that runs up to a separator or one of those.
-std::vector<ModelWord> modelWords(std::string_view bytes) {
+// a double quote starts a word that runs to the next one (for the second kind, not to one
+// after a backslash); each of { } ( ) ' , is a word; any other byte starts a word that runs up
+// to a separator or one of those.
+std::vector<ModelWord> modelWords(std::string_view bytes, bool backslashEscapes = false) {
     const auto isSeparator = [](char c) {
         return c != '\0' && static_cast<unsigned char>(c) <= 0x20;
     };
@@ -99,7 +107,11 @@ std::vector<ModelWord> modelWords(std::string_view bytes) {
         ModelWord word;
         if (at(i) == '"') {
             ++i;
+            word.quoted = true;
             while (at(i) != '\0' && at(i) != '"') {
+                if (backslashEscapes && at(i) == '\\' && at(i + 1) == '"') {
+                    ++i;
+                }
                 word.text += at(i++);
             }
             word.openQuote = at(i) != '"';
@@ -117,8 +129,10 @@ std::vector<ModelWord> modelWords(std::string_view bytes) {
     }
 }
 
+using ModelEntries = std::vector<std::pair<std::string, std::string>>;
+
 struct ModelReading {
-    std::vector<std::pair<std::string, std::string>> entries;
+    ModelEntries entries;
     bool longWord = false;
 };
 
@@ -136,6 +150,44 @@ ModelReading modelReading(std::string_view bytes) {
         }
     }
     return reading;
+}
+
+bool isKnownName(const std::string& word) {
+    static const std::vector<std::string> names = {
+        "game",    "fallback_dir",  "startmap",      "trainmap",    "trainingmap", "url_info",
+        "url_dl",  "gamedll",       "gamedll_linux", "gamedll_osx", "icon",        "type",
+        "version", "size",          "mpentity",      "mpfilter",    "secure",      "nomodels",
+        "edicts",  "hd_background", "animated_title"};
+    return std::find(names.begin(), names.end(), lowerCase(word)) != names.end();
+}
+
+// The second kind: a key only where it knows the name, then the next word as its value.
+ModelEntries modelKnownReading(std::string_view bytes) {
+    ModelEntries entries;
+    const std::vector<ModelWord> words = modelWords(bytes, true);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (isKnownName(words[i].text)) {
+            entries.emplace_back(words[i].text, words[i + 1].text);
+            ++i;
+        }
+    }
+    return entries;
+}
+
+// Lines that end at LF, up to the first NUL, whose first word is fallback_dir.
+ModelEntries modelFallbackLines(std::string_view bytes) {
+    ModelEntries entries;
+    bytes = bytes.substr(0, bytes.find('\0'));
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        const std::vector<ModelWord> words = modelWords(bytes.substr(start, end - start));
+        if (words.size() >= 2 && lowerCase(words[0].text) == "fallback_dir") {
+            entries.emplace_back(words[0].text, words[1].text);
+        }
+        start = end + 1;
+    }
+    return entries;
 }
 
 void sameReading(std::string_view bytes) {
@@ -185,11 +237,23 @@ bool eachLineHoldsAtMostOneEntry(std::string_view input) {
     if (read.find('\0') != std::string_view::npos) {
         return false;
     }
+    // No line end that is a lone CR.
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i] == '\r' && (i + 1 == read.size() || read[i + 1] != '\n')) {
+            return false;
+        }
+    }
     for (const std::string& line : referenceLines(read)) {
         const std::vector<ModelWord> words = modelWords(line);
-        const auto badWord = [](const ModelWord& w) { return w.openQuote || w.text.size() > 1023; };
+        const auto badWord = [](const ModelWord& w) {
+            return w.openQuote || w.text.size() > 1023 || (w.quoted && w.text.ends_with('\\'));
+        };
         if ((!words.empty() && (words.size() != 2 || words[0].text.empty())) ||
             std::any_of(words.begin(), words.end(), badWord)) {
+            return false;
+        }
+        // A value that the second kind takes for a key of its own.
+        if (!words.empty() && !isKnownName(words[0].text) && isKnownName(words[1].text)) {
             return false;
         }
         // A key the game reads as gamedll where the line rule sees another first word
@@ -226,28 +290,72 @@ void checkLines(std::string_view input, const std::string& output, std::string_v
             output);
 }
 
+bool isGamedll(const std::pair<std::string, std::string>& entry) {
+    return lowerCase(entry.first) == "gamedll";
+}
+
+// `after` holds the entries of `before` but gamedll ones, in order, and no other but
+// gamedll ones; where `mayAdd`, others may follow.
+void requireKept(const ModelEntries& before, ModelEntries after, bool mayAdd) {
+    ModelEntries expected;
+    std::copy_if(before.begin(), before.end(), std::back_inserter(expected),
+                 [](const auto& entry) { return !isGamedll(entry); });
+    std::erase_if(after, isGamedll);
+    require(mayAdd ? std::equal(expected.begin(), expected.end(), after.begin(),
+                                after.begin() + static_cast<std::ptrdiff_t>(
+                                                    std::min(after.size(), expected.size()))) &&
+                         expected.size() <= after.size()
+                   : expected == after);
+}
+
 void checkWhatTheGameReads(std::string_view input, const std::string& output,
                            std::string_view library) {
     const ModelReading before = modelReading(input);
     const ModelReading after = modelReading(output);
     require(output.size() <= 262'144 && !before.longWord && !after.longWord);
-    require(!after.entries.empty());
-    require(after.entries.back() ==
-            std::make_pair(std::string("gamedll"), "dlls\\" + std::string(library)));
-    for (std::size_t i = 0; i + 1 < after.entries.size(); ++i) {
-        require(lowerCase(after.entries[i].first) != "gamedll");
+    const auto asked = std::make_pair(std::string("gamedll"), "dlls\\" + std::string(library));
+    require(!after.entries.empty() && after.entries.back() == asked);
+    require(std::count_if(after.entries.begin(), after.entries.end(), isGamedll) == 1);
+    ModelEntries knownAfter = modelKnownReading(output);
+    require(!knownAfter.empty() && knownAfter.back() == asked);
+    const bool mayAdd = std::none_of(before.entries.begin(), before.entries.end(), isGamedll);
+    requireKept(before.entries, after.entries, mayAdd);
+    requireKept(modelKnownReading(input), knownAfter, mayAdd);
+    requireKept(modelFallbackLines(input), modelFallbackLines(output), mayAdd);
+}
+
+// The example a box's last paragraph gives for the line it names, as the whole line: after
+// "such as ", up to where the box goes on.
+std::optional<std::string> exampleIn(const velmora::Refusal& refusal) {
+    const std::string box = velmora::describeRefusal(refusal);
+    const std::size_t start = box.find("such as ", box.rfind("\r\n\r\n"));
+    if (start == std::string::npos) {
+        return std::nullopt;
     }
-    std::size_t found = 0;
-    for (const auto& entry : before.entries) {
-        if (lowerCase(entry.first) == "gamedll") {
-            continue;
-        }
-        while (found + 1 < after.entries.size() && after.entries[found] != entry) {
-            ++found;
-        }
-        require(found + 1 < after.entries.size());
-        ++found;
+    std::string example = box.substr(start + 8, box.rfind(", and try again.") - start - 8);
+    if (example.ends_with(", or remove it")) {
+        example.resize(example.size() - 14);
     }
+    return example;
+}
+
+// Following the advice mends the line: the descriptor with the example in its place is
+// written, or refused for another line.
+void checkTheAdvice(std::string_view input, const velmora::Refusal& refusal,
+                    std::string_view library) {
+    const std::optional<std::string> example = exampleIn(refusal);
+    const bool plainLine = std::none_of(refusal.lineText.begin(), refusal.lineText.end(),
+                                        [](char c) { return c > 0 && c < 0x20; });
+    if (!example || !plainLine) {
+        return;
+    }
+    const velmora::OriginalLine line =
+        velmora::keepOrdinaryLines(input).lines[static_cast<std::size_t>(refusal.line) - 1];
+    const std::string mended =
+        std::string(input.substr(0, line.start)) + *example + std::string(input.substr(line.end));
+    const std::optional<velmora::Refusal> again = velmora::checkRewrite(
+        mended, velmora::rewrittenDescriptor(velmora::keepOrdinaryLines(mended), library));
+    require(!again || again->line != refusal.line);
 }
 
 // A UTF-16 byte-order mark first, or, in the first four characters (at least two), zero
@@ -273,10 +381,6 @@ void checkTheRefusal(std::string_view input, const velmora::Refusal& refusal) {
     const std::vector<std::string> lines = referenceLines(withoutTrailingNuls(input));
     require(refusal.line >= 1 && static_cast<std::size_t>(refusal.line) <= lines.size());
     require(refusal.lineText == lines[static_cast<std::size_t>(refusal.line) - 1]);
-    // A quoted value across line ends, and only such a one, closes on a later line of the file.
-    require((refusal.reason == velmora::RefusalReason::QuoteAcrossLines) ==
-            (refusal.closingLine > refusal.line));
-    require(static_cast<std::size_t>(refusal.closingLine) <= lines.size());
 }
 
 }  // namespace
@@ -299,6 +403,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (refusal) {
         require(!eachLineHoldsAtMostOneEntry(input));
         checkTheRefusal(input, *refusal);
+        checkTheAdvice(input, *refusal, library);
     } else {
         checkWhatTheGameReads(input, output, library);
     }
