@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <span>
 
 #include "descriptor.h"
 #include "game_reader.h"
@@ -63,7 +62,7 @@ bool wordsAreSafe(std::string_view bytes, const GameReading& reading) {
 
 // Whether `after` holds the settings of `before` other than game-library ones, in order,
 // and nothing else but game-library ones; where `mayAdd`, more may follow them.
-bool keepsSettings(std::span<const Entry> before, std::span<const Entry> after, bool mayAdd) {
+bool keepsSettings(const std::vector<Entry>& before, const std::vector<Entry>& after, bool mayAdd) {
     std::size_t next = 0;
     const auto skipGameLibrary = [&] {
         while (next < after.size() && isGameLibraryEntry(after[next])) {
@@ -108,11 +107,8 @@ bool readsAsAsked(std::string_view current, const RewrittenDescriptor& rewritten
     }
     const bool mayAdd =
         std::none_of(before.entries.begin(), before.entries.end(), isGameLibraryEntry);
-    const auto withoutLast = [](const std::vector<Entry>& entries) {
-        return std::span(entries).first(entries.size() - 1);
-    };
-    return keepsSettings(before.entries, withoutLast(after.entries), mayAdd) &&
-           keepsSettings(knownBefore.entries, withoutLast(knownAfter.entries), mayAdd) &&
+    return keepsSettings(before.entries, after.entries, mayAdd) &&
+           keepsSettings(knownBefore.entries, knownAfter.entries, mayAdd) &&
            keepsSettings(readFallbackLines(current), readFallbackLines(written), mayAdd);
 }
 
