@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -153,12 +152,12 @@ ModelReading modelReading(std::string_view bytes) {
 }
 
 bool isKnownName(const std::string& word) {
-    static const std::vector<std::string> names = {
-        "game",    "fallback_dir",  "startmap",      "trainmap",    "trainingmap", "url_info",
-        "url_dl",  "gamedll",       "gamedll_linux", "gamedll_osx", "icon",        "type",
-        "version", "size",          "mpentity",      "mpfilter",    "secure",      "nomodels",
-        "edicts",  "hd_background", "animated_title"};
-    return std::find(names.begin(), names.end(), lowerCase(word)) != names.end();
+    const std::string names =
+        " game fallback_dir startmap trainmap trainingmap url_info url_dl gamedll gamedll_linux"
+        " gamedll_osx icon type version size mpentity mpfilter secure nomodels edicts"
+        " hd_background animated_title ";
+    return word.find(' ') == std::string::npos &&
+           names.find(' ' + lowerCase(word) + ' ') != std::string::npos;
 }
 
 // The second kind: a key only where it knows the name, then the next word as its value.
@@ -296,16 +295,13 @@ bool isGamedll(const std::pair<std::string, std::string>& entry) {
 
 // `after` holds the entries of `before` but gamedll ones, in order, and no other but
 // gamedll ones; where `mayAdd`, others may follow.
-void requireKept(const ModelEntries& before, ModelEntries after, bool mayAdd) {
-    ModelEntries expected;
-    std::copy_if(before.begin(), before.end(), std::back_inserter(expected),
-                 [](const auto& entry) { return !isGamedll(entry); });
+void requireKept(ModelEntries before, ModelEntries after, bool mayAdd) {
+    std::erase_if(before, isGamedll);
     std::erase_if(after, isGamedll);
-    require(mayAdd ? std::equal(expected.begin(), expected.end(), after.begin(),
-                                after.begin() + static_cast<std::ptrdiff_t>(
-                                                    std::min(after.size(), expected.size()))) &&
-                         expected.size() <= after.size()
-                   : expected == after);
+    if (mayAdd && after.size() > before.size()) {
+        after.resize(before.size());
+    }
+    require(before == after);
 }
 
 void checkWhatTheGameReads(std::string_view input, const std::string& output,
