@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CountsLinesAsATextEditor", "a b\r\nc d\re f\ng \"h\r\n\" i j",
                  {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h\r\n"}, {"i", "j"}}, ReadingEnd::EndOfBytes,
                  {1, 2, 3, 4, 5}},
-        ReadCase{"KnownNamesInAnyCaseTakeTheNextWord", "x GameDll \"\" type y", {{"GameDll", ""}, {"type", "y"}}, ReadingEnd::EndOfBytes, {}, Reader::KnownNames},
+        ReadCase{"KnownNamesInAnyCaseTakeTheNextWord", "x GameDll \"\" SIZE y", {{"GameDll", ""}, {"SIZE", "y"}}, ReadingEnd::EndOfBytes, {}, Reader::KnownNames},
         ReadCase{"KnownNamesReadOnPastEmptyWords", "\"\" url_dl", {}, ReadingEnd::EndOfBytes, {}, Reader::KnownNames},
         ReadCase{"FallbackDirFirstOnLinesThatEndAtLineFeeds", "fallback_dir a\rFallback_Dir b\nx fallback_dir c\n fallback_dir\n//\nFALLBACK_DIR d\0\nfallback_dir e"s, {{"fallback_dir", "a"}, {"FALLBACK_DIR", "d"}}, ReadingEnd::EndOfBytes, {}, Reader::FallbackLines}),
     testing_support::caseName);
