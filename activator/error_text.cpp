@@ -116,7 +116,7 @@ constexpr RefusalText kRefusalTexts[] = {
      "Remove the backslash before the closing quote"},
     // LoneCarriageReturn
     {"Line $n ends in a lone CR, an old Mac line end",
-     "Some engines read on past it, but not once Velmora ends each line with CR LF.",
+     "Some engines read on past it today, and would stop there once lines end with CR LF.",
      "Save it with Windows line ends (CR LF), as Notepad++ does in Edit, EOL Conversion"},
     // SettingAtLineEnd
     {"Line $n ends in $l, without a value after it",
