@@ -58,7 +58,7 @@ constexpr std::size_t kMostShownWords = 12;
 // the longest word it reads whole; $P for the phrase below. Plain pointers keep the table
 // small.
 struct RefusalText {
-    const char* headline;  // about line $n, which is shown below it; empty for none
+    const char* headline;  // about line $n, which is shown below it; empty where no line is named
     const char* explanation;
     const char* mend;  // followed by ", and try again."
 };
@@ -322,7 +322,7 @@ NativeString describeRefusal(const Refusal& refusal) {
     BoxText box;
     box.ascii("liblist.gam was not changed.");
     box.ascii(kParagraph);
-    if (*text.headline != '\0' && refusal.line != 0) {
+    if (refusal.line != 0) {
         box.expand(text.headline, refusal);
         box.ascii(":\r\n    ");
         box.line(refusal.lineText);

@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalTextCase{"UnpairedWordsExample", onLine(RefusalReason::UnpairedWords, " game QOX Mod // our mod ", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\" // our mod , and try again."},
         RefusalTextCase{"QuotedKeyKeepsItsQuotes", onLine(RefusalReason::KeyWithoutValue, "\"QOX Mod\"", {"QOX Mod"}), "such as \"QOX Mod\" \"\", or remove it"},
         RefusalTextCase{"NoExampleForAValueEndingInABackslash", onLine(RefusalReason::UnpairedWords, "game QOX \\", {"game", "QOX", "\\"}), "in double quotes, and try again."},
+        RefusalTextCase{"ExampleOfAValueTheGameReadsWhole", onLine(RefusalReason::UnpairedWords, "game a " + std::string(1021, 'b'), {}), "such as game \"a b"},
+        RefusalTextCase{"NoExampleOfAValueTheGameSplits", onLine(RefusalReason::UnpairedWords, "game a " + std::string(1022, 'b'), {}), "in double quotes, and try again."},
         RefusalTextCase{"NoExampleAfterABracket", onLine(RefusalReason::UnpairedWords, "(beta) game QOX", {"(", "beta", ")", "game", "QOX"}), "in double quotes, and try again."},
         // Quotes are not what breaks a line whose values are quoted already.
         RefusalTextCase{"NoExampleForALineWithQuotes", onLine(RefusalReason::UnpairedWords, "game \"QOX\" \"Deluxe\"", {"game", "QOX", "Deluxe"}), "Remove the word left over, and try again."},
