@@ -149,12 +149,9 @@ std::optional<RefusalReason> faultOf(std::string_view current, const Lines& line
     }
     // A comment runs on past a lone CR, and engines that look for fallback_dir line by line
     // read no line that starts after one; the rewrite ends both.
-    WordScanner scanner(text);
-    while (scanner.next()) {
-    }
     const bool fallbackAfterCr =
         index + 1 < lines.size() && !readFallbackLines(textOf(current, lines[index + 1])).empty();
-    if (endsInLoneCarriageReturn(current, line) && (scanner.skippedComment() || fallbackAfterCr)) {
+    if (endsInLoneCarriageReturn(current, line) && (known.skippedComment || fallbackAfterCr)) {
         return RefusalReason::LoneCarriageReturn;
     }
     if (line.replaced) {

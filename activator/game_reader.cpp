@@ -110,6 +110,7 @@ GameReading readAsTheGame(std::string_view descriptor, Engine engine) {
     }
     reading.end = scanner.endsAtZeroByte() ? ReadingEnd::ZeroByte : ReadingEnd::EndOfBytes;
     reading.endsInKey = key.has_value();
+    reading.skippedComment = scanner.skippedComment();
     return reading;
 }
 

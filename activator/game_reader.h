@@ -87,7 +87,8 @@ struct GameReading {
     std::vector<Word> words;     // every word read, in order, up to where the reading ended
     std::vector<Entry> entries;  // the settings read, in order
     ReadingEnd end = ReadingEnd::EndOfBytes;
-    bool endsInKey = false;  // the last word read is a key still waiting for its value
+    bool endsInKey = false;       // the last word read is a key still waiting for its value
+    bool skippedComment = false;  // a comment was skipped: on one line, it ran to its end
 };
 
 // The two ways engines read liblist.gam. Both split words as WordScanner does.

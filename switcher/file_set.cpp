@@ -313,23 +313,31 @@ void installBotVariants(FileOps& files, const NativeString& prefix) {
     }
 }
 
+// Without a record: each entry that looks installed, as one whose live file was backed up.
+InstallPlan plannedFromLooks(FileOps& files, const NativeString& prefix) {
+    InstallPlan plan{};
+    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
+        plan[i] = looksInstalled(files, namesOf(kFileSet[i], prefix)) ? EntryChange::BackedUp
+                                                                      : EntryChange::None;
+    }
+    return plan;
+}
+
 // The record goes only once every entry is restored: a restore that a locked file stopped
 // part way is finished by the next one, by the same plan.
 void restoreBackups(FileOps& files, const NativeString& prefix) {
-    const std::optional<InstallPlan> plan = trustedPlan(files, prefix);
+    const std::optional<InstallPlan> recorded = trustedPlan(files, prefix);
+    const InstallPlan plan = recorded ? *recorded : plannedFromLooks(files, prefix);
     bool restored = true;
     // Added bot variants first: while a backup is still to restore, the folder bears the
     // record out, so that a restore stopped part way is finished by the same plan.
     for (const EntryChange pass : {EntryChange::BotAdded, EntryChange::BackedUp}) {
         for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-            const EntryNames names = namesOf(kFileSet[i], prefix);
-            const EntryChange change =
-                plan ? (*plan)[i]
-                     : (looksInstalled(files, names) ? EntryChange::BackedUp : EntryChange::None);
-            if (change != pass) {
+            if (plan[i] != pass) {
                 continue;
             }
-            if (change == EntryChange::BackedUp) {
+            const EntryNames names = namesOf(kFileSet[i], prefix);
+            if (pass == EntryChange::BackedUp) {
                 restoreBackedUpEntry(files, names);
                 restored = restored && !files.exists(names.backup);
             } else {
@@ -338,8 +346,8 @@ void restoreBackups(FileOps& files, const NativeString& prefix) {
             }
         }
     }
-    if (plan && restored) {
-        dropRecord(files, recordName(prefix, *plan));
+    if (recorded && restored) {
+        dropRecord(files, recordName(prefix, *recorded));
     }
 }
 
