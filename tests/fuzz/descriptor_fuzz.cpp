@@ -237,8 +237,9 @@ bool eachLineHoldsAtMostOneEntry(std::string_view input) {
         return false;
     }
     // No line end that is a lone CR.
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        if (read[i] == '\r' && (i + 1 == read.size() || read[i + 1] != '\n')) {
+    for (std::size_t cr = read.find('\r'); cr != std::string_view::npos;
+         cr = read.find('\r', cr + 1)) {
+        if (read.substr(cr, 2) != "\r\n") {
             return false;
         }
     }

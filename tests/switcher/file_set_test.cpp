@@ -329,17 +329,12 @@ TEST_P(EveryLayout, GivesTheFolderBackAndMendsEveryStop) {
         // are known: the game's own, or the ones it wrote, never bot variants.
         bool onlyLiveFilesKnown = false;
     };
-    const std::vector<Sequence> sequences = {{{"1", "2"}},
-                                             {{"1", "1", "2"}},
-                                             {{"2"}},
-                                             {{"1", "2", "2"}},
-                                             {{"h", "1", "2"}},
-                                             {{"1", "b", "2", "1", "2"}},
-                                             {{"1", "b", "2", "w", "1", "2"}},
-                                             {{"1", "r", "2"}, true},
-                                             {{"1", "r", "1", "2"}, true},
-                                             {{"1", "w", "2"}, true},
-                                             {{"1", "v", "2"}, true}};
+    // clang-format off
+    const std::vector<Sequence> sequences = {
+        {{"1", "2"}}, {{"1", "1", "2"}}, {{"2"}}, {{"1", "2", "2"}}, {{"h", "1", "2"}},
+        {{"1", "b", "2", "1", "2"}}, {{"1", "b", "2", "w", "1", "2"}}, {{"1", "r", "2"}, true},
+        {{"1", "r", "1", "2"}, true}, {{"1", "w", "2"}, true}, {{"1", "v", "2"}, true}};
+    // clang-format on
     for (unsigned descriptorFiles = 0; descriptorFiles < 8; ++descriptorFiles) {
         for (unsigned otherFiles = 0; otherFiles < 8; ++otherFiles) {
             for (const Sequence& sequence : sequences) {
