@@ -1,32 +1,40 @@
 #!/usr/bin/env python3
-"""release_archive.py [--sign TOOL CERTIFICATE PASSWORD_FILE TIMESTAMP_URL SIGNED_DIR]
-SOURCE_DIR COMPILER RUNTIME OUTPUT FILE...: writes a release archive so that two builds of one
-commit with the same tools give the same bytes, wherever and by whomever they are made. OUTPUT
-ends in .zip (for Windows) or .tar.gz (for Linux).
+"""release_archive.py [--sign OPTIONS] SOURCE_DIR VERSION COMPILER RUNTIME OUTPUT FILE...:
+writes a release archive so that two builds of one commit with the same tools give the same
+bytes, wherever and by whomever they are made, and the release notes beside it. OUTPUT ends in
+.zip (for Windows) or .tar.gz (for Linux). A failure prints what went wrong, without a
+traceback, and leaves no archive: the one a build before wrote is removed first.
 
-With --sign, each program is first signed with Authenticode (SHA-256) by osslsigncode (TOOL)
-into SIGNED_DIR, with the PKCS#12 CERTIFICATE whose password PASSWORD_FILE holds, and time
-stamped by TIMESTAMP_URL unless that is "none"; the archive then holds the signed programs. A
-signature carries the time of signing, so only the unsigned programs are the same bytes on
-every build; removing the signature gives them back.
+With --sign, each program is first signed with Authenticode (SHA-256) by osslsigncode into a
+folder of its own, and the archive holds the signed programs. The file OPTIONS (see
+signing.py) names the certificate: a PKCS#12 file, or with a PKCS#11 module a certificate file or URI and
+the key's URI on a token. A signature carries the time of signing, so only the unsigned
+programs are the same bytes on every build; removing the signature gives them back.
 
 The archive holds each FILE, then SHA256SUMS.txt for its programs (every FILE but the .txt
 documents) in the form sha256sum -c reads, and BUILD-TOOLS.txt: the versions of the compiler,
 its linker (binutils), the C runtime that the programs carry (RUNTIME names one of its static
 libraries), and Python and its zlib, which wrote the archive; a build must match them to give
-the same bytes. Every entry carries the same time: SOURCE_DATE_EPOCH if it is set, else the
-time of the source's last commit, else the first moment a zip file can record (1980-01-01).
+the same bytes. CHANGELOG.txt goes in as plain text, without Markdown's marks. Every entry
+carries the same time: SOURCE_DATE_EPOCH if it is set, else the time of the source's last
+commit, else the first moment a zip file can record (1980-01-01).
 
 A zip stores each file under its bare name, in the order given, with no owner or permissions.
 A tar.gz stores them, sorted by name, in a folder named after the archive; each with owner and
 group 0 and no names for them, programs with mode 0755 and documents 0644; its gzip header
-holds no time and no file name. Neither holds a build path."""
+holds no time and no file name. Neither holds a build path.
+
+The release notes, release-notes-VERSION.md beside OUTPUT, are for the download page: the
+version, the date, and the SHA-256 of each archive and of each program in it, with who signed
+the programs. Each archive has a section of its own; a section whose archive is gone or has
+changed since is dropped."""
 import gzip
 import hashlib
 import io
 import os
 import pathlib
 import platform
+import re
 import shutil
 import subprocess
 import sys
@@ -34,6 +42,8 @@ import tarfile
 import time
 import zipfile
 import zlib
+
+import signing
 
 ZIP_EPOCH = 315532800  # 1980-01-01 00:00:00 UTC
 
@@ -83,8 +93,12 @@ def is_program(path):
     return path.suffix != ".txt"
 
 
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
 def checksums(paths):
-    return "".join(f"{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n"
+    return "".join(f"{sha256(path.read_bytes())}  {path.name}\n"
                    for path in paths if is_program(path))
 
 
@@ -111,8 +125,8 @@ def tar_entry(name, when, mode, size=0, kind=tarfile.REGTYPE):
     return info
 
 
-def write_tar_gz(output, when, members):
-    folder = output.name.removesuffix(".tar.gz")
+def write_tar_gz(output, archive_name, when, members):
+    folder = archive_name.removesuffix(".tar.gz")
     data = io.BytesIO()
     with tarfile.open(fileobj=data, mode="w", format=tarfile.USTAR_FORMAT) as archive:
         archive.addfile(tar_entry(folder, when, 0o755, kind=tarfile.DIRTYPE))
@@ -126,38 +140,88 @@ def write_tar_gz(output, when, members):
             compressed.write(data.getvalue())
 
 
-def signed(tool, certificate, password_file, timestamp_url, signed_dir, path):
-    target = pathlib.Path(signed_dir) / path.name
-    target.parent.mkdir(parents=True, exist_ok=True)
-    target.unlink(missing_ok=True)
-    command = [tool, "sign", "-pkcs12", certificate, "-readpass", password_file, "-h", "sha256",
-               "-in", str(path), "-out", str(target)]
-    if timestamp_url != "none":
-        command += ["-ts", timestamp_url]
-    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-    return target
+def plain_text(markdown):
+    """The change log as a plain text file shows it: headings underlined, no bold or code marks."""
+    lines = []
+    for line in markdown.splitlines():
+        heading = re.match(r"(#+) (.*)", line)
+        text = re.sub(r"\*\*(.+?)\*\*|`(.+?)`", lambda m: m.group(1) or m.group(2),
+                      heading.group(2) if heading else line)
+        lines.append(text)
+        if heading:
+            lines.append(("=" if len(heading.group(1)) == 1 else "-") * len(text))
+    newline = "\r\n" if "\r\n" in markdown else "\n"
+    return newline.join(lines) + newline
 
 
-def main(*arguments):
-    signing = None
-    if arguments[0] == "--sign":
-        signing, arguments = arguments[1:6], arguments[6:]
-    source_dir, compiler, runtime, output, *files = arguments
+def notes_section(output, members, signed_by):
+    """The archive's part of the release notes, headed by its name."""
+    rows = "".join(f"| {name} | `{sha256(data)}` |\n" for name, data in members
+                   if name != "SHA256SUMS.txt" and is_program(pathlib.Path(name)))
+    return (f"## {output.name}\n\nSHA-256 `{sha256(output.read_bytes())}`\n\n"
+            f"| program in it | SHA-256 |\n|---|---|\n{rows}\n{signed_by}\n")
+
+
+def write_notes(output, version, when, section=None):
+    """Puts the archive's section, or none, into the notes, beside the sections of the other
+    archives that are still there as they were described."""
+    notes = output.parent / f"release-notes-{version}.md"
+    sections = {output.name: section} if section else {}
+    if notes.exists():
+        for old in notes.read_text().split("\n## ")[1:]:
+            name = old.split("\n", 1)[0]
+            archive = output.parent / name
+            listed = re.search(r"SHA-256 `([0-9a-f]{64})`", old)
+            if (name != output.name and archive.exists() and listed and
+                    listed.group(1) == sha256(archive.read_bytes())):
+                sections[name] = "## " + old.rstrip("\n") + "\n"
+    day = time.strftime("%Y-%m-%d", time.gmtime(when))
+    notes.write_text(f"# Velmora and swapcfg {version}, {day}\n\n"
+                     "Check what you downloaded against the SHA-256 values on this page. "
+                     "SHA256SUMS.txt inside an archive travels with it, so it only shows that the "
+                     "archive unpacked whole.\n\n" +
+                     "\n".join(sections[name] for name in sorted(sections)))
+
+
+def write_release(arguments, signing_options=None):
+    source_dir, version, compiler, runtime, output, *files = arguments
     output = pathlib.Path(output)
-    paths = [pathlib.Path(f) for f in files]
-    if signing:
-        paths = [signed(*signing, path) if is_program(path) else path for path in paths]
     when = max(release_time(source_dir), ZIP_EPOCH)
+    # A failed build leaves no archive, nor notes, of an earlier one.
+    output.unlink(missing_ok=True)
+    output.parent.mkdir(parents=True, exist_ok=True)
+    write_notes(output, version, when)
+    paths = [pathlib.Path(f) for f in files]
+    signed_by = "The programs are not signed."
+    if signing_options:
+        paths, signed_by = signing.sign_programs(signing_options,
+                                                 [p for p in paths if is_program(p)], paths)
     members = [(path.name, path.read_bytes()) for path in paths]
+    members = [(name, plain_text(data.decode()).encode() if name == "CHANGELOG.txt" else data)
+               for name, data in members]
     members.append(("SHA256SUMS.txt", checksums(paths).encode()))
     members.append(("BUILD-TOOLS.txt", build_tools(compiler, runtime).encode()))
-    output.parent.mkdir(parents=True, exist_ok=True)
+    partial = output.with_name(output.name + ".part")
     if output.name.endswith(".tar.gz"):
-        write_tar_gz(output, when, members)
+        write_tar_gz(partial, output.name, when, members)
     else:
-        write_zip(output, when, members)
+        write_zip(partial, when, members)
+    partial.replace(output)
+    write_notes(output, version, when, notes_section(output, members, signed_by))
     print(f"{output}: {', '.join(name for name, _ in members)}")
 
 
+def main(*arguments):
+    signing_options = None
+    if arguments and arguments[0] == "--sign":
+        signing_options, arguments = pathlib.Path(arguments[1]), arguments[2:]
+    try:
+        write_release(arguments, signing_options)
+    except (signing.SigningError, OSError, subprocess.CalledProcessError) as error:
+        print(f"release: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
 if __name__ == "__main__":
-    main(*sys.argv[1:])
+    sys.exit(main(*sys.argv[1:]))
