@@ -192,7 +192,7 @@ def write_release(arguments, signing_options=None):
     output.parent.mkdir(parents=True, exist_ok=True)
     write_notes(output, version, when)
     paths = [pathlib.Path(f) for f in files]
-    signed_by = "The programs are not signed."
+    signed_by = "Not signed."
     if signing_options:
         paths, signed_by = signing.sign_programs(signing_options,
                                                  [p for p in paths if is_program(p)], paths)

@@ -11,8 +11,8 @@ given:
   pkcs11-module   the PKCS#11 module of a token, an HSM or a cloud signing service
   key             the PKCS#11 URI of the key on the token
   timestamp-url   an RFC 3161 time-stamping server
-  ca-file         the root certificates (PEM) the signed programs are verified against;
-                  osslsigncode's own list where empty
+  ca-file         the root certificates (PEM) the signatures and their time stamps are
+                  verified against; osslsigncode's own list where empty
   signed-dir      where the signed programs go
 
 Before signing, a certificate given as a file must be valid now: an expired one, or one not
@@ -133,16 +133,21 @@ def sign(options, program):
 
 
 def verify(options, signed):
-    """Verifies the signature as Windows would; returns the signer's subject."""
+    """Verifies the signature, and its time stamp where there is one, as Windows would;
+    returns the signer's subject."""
     command = [options["tool"], "verify", "-in", str(signed)]
     if options["ca-file"]:
-        command += ["-CAfile", options["ca-file"]]
+        command += ["-CAfile", options["ca-file"], "-TSA-CAfile", options["ca-file"]]
     result = run(command)
     output = result.stdout.decode(errors="replace")
-    if result.returncode != 0 or "Signature verification: ok" not in output:
+    # osslsigncode passes a signature whose time stamp fails, judging it by today's date alone.
+    stamped = (not options["timestamp-url"] or
+               "Timestamp Server Signature verification: ok" in output)
+    if result.returncode != 0 or "Signature verification: ok" not in output or not stamped:
         signed.unlink(missing_ok=True)
         raise SigningError(f"the signed {signed.name} does not verify (with SIGNING_CA_FILE, "
-                           f"give the root certificate your certificate chains to):\n"
+                           "give the root certificates of your certificate and of the time "
+                           f"stamps):\n"
                            f"{last_lines(result)}")
     subjects = [line.split(":", 1)[1].strip() for line in output.splitlines()
                 if line.strip().startswith("Subject:")]
@@ -158,5 +163,5 @@ def sign_programs(options_file, programs, paths):
     signers = {verify(options, path) for path in signed.values()}
     timestamp = ("timestamped" if options["timestamp-url"] else
                  "not timestamped, so the signatures stop verifying when the certificate expires")
-    signed_by = f"The programs are signed by {', '.join(sorted(signers))}, {timestamp}."
+    signed_by = f"Signed by {', '.join(sorted(signers))}, {timestamp}."
     return [signed.get(path, path) for path in paths], signed_by
