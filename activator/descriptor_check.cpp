@@ -43,20 +43,20 @@ bool sameEntry(const Entry& a, const Entry& b) {
 }
 
 bool isLongWord(const Word& word) {
-    return word.text.size() > kLongestWord;
+    return !isReadWhole(word);
 }
 
 // A quoted word that ends in a backslash: the second kind of engine reads its closing quote
 // as part of it.
-bool endsInBackslashQuote(std::string_view bytes, const Word& word) {
-    return bytes[word.start] == '"' && word.closed && word.text.ends_with('\\');
+bool endsInBackslashQuote(const Word& word) {
+    return word.quoted && word.closed && word.text.ends_with('\\');
 }
 
-// Whether the second kind of engine splits `bytes` into the same words as the first, each
-// of them whole.
-bool wordsAreSafe(std::string_view bytes, const GameReading& reading) {
-    return std::none_of(reading.words.begin(), reading.words.end(), [&](const Word& word) {
-        return isLongWord(word) || endsInBackslashQuote(bytes, word);
+// Whether the second kind of engine splits a reading's bytes into the same words as the
+// first, each of them whole.
+bool wordsAreSafe(const GameReading& reading) {
+    return std::none_of(reading.words.begin(), reading.words.end(), [](const Word& word) {
+        return isLongWord(word) || endsInBackslashQuote(word);
     });
 }
 
@@ -99,7 +99,7 @@ bool readsAsAsked(std::string_view current, const RewrittenDescriptor& rewritten
     const GameReading after = readAsTheGame(written);
     const GameReading knownBefore = readAsTheGame(current, Engine::KnownNamesOnly);
     const GameReading knownAfter = readAsTheGame(written, Engine::KnownNamesOnly);
-    if (!wordsAreSafe(current, knownBefore) || !wordsAreSafe(written, knownAfter) ||
+    if (!wordsAreSafe(knownBefore) || !wordsAreSafe(knownAfter) ||
         !endsWithTheNewLine(after.entries, rewritten) ||
         !endsWithTheNewLine(knownAfter.entries, rewritten) ||
         std::any_of(after.entries.begin(), after.entries.end() - 1, isGameLibraryEntry)) {
@@ -107,9 +107,13 @@ bool readsAsAsked(std::string_view current, const RewrittenDescriptor& rewritten
     }
     const bool mayAdd =
         std::none_of(before.entries.begin(), before.entries.end(), isGameLibraryEntry);
+    const auto keepsFallbackLines = [&](FileMode mode) {
+        return keepsSettings(readFallbackLines(current, mode), readFallbackLines(written, mode),
+                             mayAdd);
+    };
     return keepsSettings(before.entries, after.entries, mayAdd) &&
            keepsSettings(knownBefore.entries, knownAfter.entries, mayAdd) &&
-           keepsSettings(readFallbackLines(current), readFallbackLines(written), mayAdd);
+           keepsFallbackLines(FileMode::Binary) && keepsFallbackLines(FileMode::WindowsText);
 }
 
 // A line's text in the current descriptor, without its line end.
@@ -144,17 +148,22 @@ std::optional<RefusalReason> faultOf(std::string_view current, const Lines& line
     if (std::any_of(known.words.begin(), known.words.end(), isLongWord)) {
         return RefusalReason::LongWord;
     }
-    if (!wordsAreSafe(text, known)) {
+    if (!wordsAreSafe(known)) {
         return RefusalReason::BackslashBeforeQuote;
     }
     // A comment runs on past a lone CR, and engines that look for fallback_dir line by line
     // read no line that starts after one; the rewrite ends both.
     const bool fallbackAfterCr =
-        index + 1 < lines.size() && !readFallbackLines(textOf(current, lines[index + 1])).empty();
+        index + 1 < lines.size() &&
+        !readFallbackLines(textOf(current, lines[index + 1]), FileMode::Binary).empty();
     if (endsInLoneCarriageReturn(current, line) && (known.skippedComment || fallbackAfterCr)) {
         return RefusalReason::LoneCarriageReturn;
     }
     if (line.replaced) {
+        // Without the line, Windows' text mode would read on past its Ctrl-Z.
+        if (text.find('\x1A') != std::string_view::npos) {
+            return RefusalReason::EndOfFileMark;
+        }
         // Velmora drops the whole line, which must hold gamedll and its value alone.
         if (known.words.size() == 1) {
             return RefusalReason::GamedllValueOnNextLine;

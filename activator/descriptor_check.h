@@ -17,6 +17,7 @@ enum class RefusalReason {
     TooLargeAlready,         // the descriptor is larger than the game reads
     SavedAsUnicode,          // the descriptor is UTF-16 text, which the game cannot read
     ZeroByte,                // a zero byte on the line ends the game's reading
+    EndOfFileMark,           // a Ctrl-Z in a replaced line, where Windows' text mode ends the file
     EmptyKey,                // a setting on the line is named by an empty word (""): the end
     UnclosedQuote,           // the line opens a quote that it does not close
     KeyWithoutValue,         // the line holds a single word

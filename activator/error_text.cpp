@@ -67,6 +67,7 @@ struct RefusalText {
 constexpr std::string_view kPairs =
     "The game reads liblist.gam as pairs of words, a setting and its value";
 constexpr const char* kSaveAsAnsi = "In Notepad, save liblist.gam with Save As, Encoding ANSI";
+constexpr const char* kRemoveInAnEditor = "Remove it with a text editor";
 
 constexpr RefusalText kRefusalTexts[] = {
     // TooLarge
@@ -79,7 +80,10 @@ constexpr RefusalText kRefusalTexts[] = {
     {"", "It is saved as Unicode (UTF-16), which the game cannot read.", kSaveAsAnsi},
     // ZeroByte
     {"Line $n holds a zero byte (shown as <NUL>)", "The game stops reading at a zero byte.",
-     "Remove the zero byte with a text editor"},
+     kRemoveInAnEditor},
+    // EndOfFileMark
+    {"Line $n holds a Ctrl-Z (shown as <SUB>)", "Some engines stop reading the file there.",
+     kRemoveInAnEditor},
     // EmptyKey
     {"Line $n holds a setting named by an empty word (\"\")",
      "The game stops reading at a setting without a name.",
@@ -101,7 +105,7 @@ constexpr RefusalText kRefusalTexts[] = {
      "Put gamedll and its value on a line of their own"},
     // GamedllValueOnNextLine
     {"Line $n holds gamedll, but its value is on a later line",
-     "Velmora replaces this line and would leave the value behind, to be read as a setting.",
+     "Velmora replaces this line and would leave its value behind.",
      "Put gamedll and its value on one line, such as gamedll \"dlls\\hl.dll\""},
     // LongWord
     {"Line $n holds a word longer than $L bytes",
@@ -116,7 +120,7 @@ constexpr RefusalText kRefusalTexts[] = {
      "Remove the backslash before the closing quote"},
     // LoneCarriageReturn
     {"Line $n ends in a lone CR, an old Mac line end",
-     "Some engines read on past it today, and would stop there once lines end with CR LF.",
+     "Some engines read on past it now, but not once lines end with CR LF.",
      "Save it with Windows line ends (CR LF), as Notepad++ does in Edit, EOL Conversion"},
     // SettingAtLineEnd
     {"Line $n ends in $l, without a value after it",
@@ -165,7 +169,8 @@ class BoxText {
         ascii(digits);
     }
 
-    // A zero byte shows as <NUL>, other control bytes as the blanks the game takes them for.
+    // A zero byte shows as <NUL> and a Ctrl-Z as <SUB>, other control bytes as the blanks
+    // the game takes them for.
     void bytes(std::string_view bytes) {
         std::size_t start = 0;
         for (std::size_t i = 0; i <= bytes.size(); ++i) {
@@ -174,7 +179,7 @@ class BoxText {
             }
             text_ += textOfDescriptorBytes(bytes.substr(start, i - start));
             if (i < bytes.size()) {
-                ascii(bytes[i] == '\0' ? "<NUL>" : " ");
+                ascii(bytes[i] == '\0' ? "<NUL>" : bytes[i] == '\x1A' ? "<SUB>" : " ");
             }
             start = i + 1;
         }
@@ -218,7 +223,8 @@ class BoxText {
         while (const std::optional<Word> word = scanner.next()) {
             valueEnd = *word;
         }
-        if (valueEnd.text.ends_with('\\') || valueEnd.end - valueStart->start > kLongestWord) {
+        if (valueEnd.text.ends_with('\\') ||
+            valueEnd.end - valueStart->start > kLongestQuotedWord) {
             return;
         }
         ascii(", such as ");
@@ -285,7 +291,7 @@ class BoxText {
                     number(kLargestDescriptor);
                     break;
                 case 'L':
-                    number(kLongestWord);
+                    number(kLongestQuotedWord);
                     break;
                 default:  // no placeholder: shown as written
                     text_ += static_cast<NativeChar>('$');

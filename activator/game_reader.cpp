@@ -56,6 +56,7 @@ std::optional<Word> WordScanner::next() {
     word.start = position_;
     word.line = lines_.lineHolding(position_);
     if (text_[position_] == '"') {
+        word.quoted = true;
         const std::size_t close = text_.find('"', position_ + 1);
         word.closed = close != std::string_view::npos;
         const std::size_t stop = word.closed ? close : text_.size();
@@ -110,19 +111,29 @@ GameReading readAsTheGame(std::string_view descriptor, Engine engine) {
     }
     reading.end = scanner.endsAtZeroByte() ? ReadingEnd::ZeroByte : ReadingEnd::EndOfBytes;
     reading.endsInKey = key.has_value();
+    if (key) {
+        Word nothing = *key;
+        nothing.text = {};
+        nothing.start = key->end;
+        reading.entries.push_back(Entry{*key, nothing});
+    }
     reading.skippedComment = scanner.skippedComment();
     return reading;
 }
 
-std::vector<Entry> readFallbackLines(std::string_view descriptor) {
+std::vector<Entry> readFallbackLines(std::string_view descriptor, FileMode mode) {
     descriptor = descriptor.substr(0, descriptor.find('\0'));
+    if (mode == FileMode::WindowsText) {
+        descriptor = descriptor.substr(0, descriptor.find('\x1A'));
+    }
     std::vector<Entry> entries;
     for (std::size_t start = 0; start < descriptor.size();) {
         const std::size_t end = std::min(descriptor.find('\n', start), descriptor.size());
         WordScanner scanner(descriptor.substr(start, end - start));
         const std::optional<Word> key = scanner.next();
         const std::optional<Word> value = scanner.next();
-        if (value && equalsIgnoringAsciiCase(key->text, "fallback_dir")) {
+        if (value && key->start == 0 && !key->quoted &&
+            equalsIgnoringAsciiCase(key->text, "fallback_dir")) {
             entries.push_back(Entry{*key, *value});
         }
         start = end + 1;

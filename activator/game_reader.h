@@ -15,8 +15,10 @@ namespace velmora {
 inline constexpr std::size_t kLargestDescriptor = 262'144;
 
 // The game splits a longer word in two. Velmora refuses a descriptor that holds one rather
-// than model how.
+// than model how. A quoted word fills the first kind of engine's buffer one byte sooner: it
+// ends there, before its closing quote, and the quote left over throws the rest out of step.
 inline constexpr std::size_t kLongestWord = 1023;
+inline constexpr std::size_t kLongestQuotedWord = 1022;
 
 // One word as the game reads it.
 struct Word {
@@ -25,7 +27,13 @@ struct Word {
     std::size_t end = 0;    // offset just past its last byte (a closing quote)
     int line = 1;           // the line it starts on (lines.h)
     bool closed = true;     // false for a quote that runs on to the end of what the game reads
+    bool quoted = false;
 };
+
+// Whether every engine reads the word in one piece.
+inline bool isReadWhole(const Word& word) {
+    return word.text.size() <= (word.quoted ? kLongestQuotedWord : kLongestWord);
+}
 
 // The bytes 0x01 to 0x20 separate words. (The zero byte is never met between words: the
 // reading has stopped before it.)
@@ -87,7 +95,9 @@ struct GameReading {
     std::vector<Word> words;     // every word read, in order, up to where the reading ended
     std::vector<Entry> entries;  // the settings read, in order
     ReadingEnd end = ReadingEnd::EndOfBytes;
-    bool endsInKey = false;       // the last word read is a key still waiting for its value
+    // The last word read is a key without a value: an engine sets it to nothing, the last
+    // entry with an empty value.
+    bool endsInKey = false;
     bool skippedComment = false;  // a comment was skipped: on one line, it ran to its end
 };
 
@@ -104,9 +114,14 @@ enum class Engine {
 
 GameReading readAsTheGame(std::string_view descriptor, Engine engine = Engine::PairsEveryWord);
 
+// How an engine opens liblist.gam to look for fallback_dir line by line: Windows' text mode
+// ends the file at its first Ctrl-Z (0x1A); elsewhere the file is read to its end.
+enum class FileMode { Binary, WindowsText };
+
 // The fallback_dir settings that engines also look for on their own, line by line, where a
-// line ends only at an LF: each such line whose first word is fallback_dir, with its second.
-std::vector<Entry> readFallbackLines(std::string_view descriptor);
+// line ends only at an LF: each line that starts, at its first byte, with the word
+// fallback_dir, with its second word.
+std::vector<Entry> readFallbackLines(std::string_view descriptor, FileMode mode);
 
 // "gamedll" in any letter case: the key the game takes its Windows game library from.
 bool isGameLibraryKey(std::string_view key);

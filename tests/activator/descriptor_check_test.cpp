@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ZeroByteInside", "game \"QOX\"\r\nver\0sion \"1\"\r\n"s, true, RefusalReason::ZeroByte, 2},
         CheckCase{"OldGamedllNamesTheLibraryButHidesTheNewLine", "game \"QOX\" GAMEDLL \"dlls\\qox_bot.dll\"\r\n\0\r\n"s, true, RefusalReason::GamedllSharesLine, 1},
         CheckCase{"EmptyKey", "game \"QOX\"\r\n\"\" \"x\"\r\n", true, RefusalReason::EmptyKey, 2},
-        CheckCase{"WordTheGameReadsWhole", "game \"" + std::string(1023, 'x') + "\"\r\n"},
+        CheckCase{"WordTheGameReadsWhole", "game \"" + std::string(1022, 'x') + "\"\r\n" + std::string(1023, 'y') + " z\r\n"},
+        // The first kind of engine ends a quoted word of 1,023 bytes before its closing quote.
+        CheckCase{"QuotedWordTheGameSplits", "game \"QOX\"\r\ngamedll \"dlls\\hl.dll\"\r\nurl_info \"" + std::string(1023, 'a') + "\"\r\ntype \"multiplayer_only\"\r\n", true, RefusalReason::LongWord, 3},
         CheckCase{"WordTheGameSplitsInAReplacedLine", "gamedll \"" + std::string(1024, 'x') + "\"\r\n", true, RefusalReason::LongWord, 1, true},
         CheckCase{"WordTheGameSplits", "game \"" + std::string(1024, 'x') + "\"\r\n", true, RefusalReason::LongWord, 1},
         CheckCase{"LargerThanTheGameReads", kTooLarge, true, RefusalReason::TooLargeAlready, 0},
@@ -100,6 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GameLibraryLineClosesAValue", "game \"QOX\r\n\r\nGamedll Mod\"\r\n", true, RefusalReason::UnclosedQuote, 1},
         CheckCase{"GamedllValueAcrossALineEnd", "gamedll \"dlls\r\nhl.dll\"\r\n", true, RefusalReason::UnclosedQuote, 1, true},
         CheckCase{"ZeroByteHidesTheLineAfterAReplacedLine", "game \"QOX\"\r\ngamedll \"dlls\\hl.dll\"\0\r\nfallback_dir \"other\"\r\n"s, true, RefusalReason::ZeroByte, 2, true},
+        // Windows' text mode ends the file at a Ctrl-Z: without the line, it would read on.
+        CheckCase{"CtrlZHidesTheLineAfterAReplacedLine", "game \"QOX\"\r\ngamedll \"dlls\\hl.dll\"\x1A\r\nfallback_dir \"other\"\r\n", true, RefusalReason::EndOfFileMark, 2, true},
+        // The look for fallback_dir matches only at a line's first byte; the rewrite makes
+        // LF CR line ends CR LF.
+        CheckCase{"FallbackDirAfterLineFeedAndCarriageReturn", "game \"QOX\"\n\rfallback_dir \"other\"\n\rgamedll \"dlls\\hl.dll\"\n\r", true, RefusalReason::LoneCarriageReturn, 2},
+        // A word the file ends in is a setting set to nothing, which the rewrite would drop...
+        CheckCase{"SettingLeftAloneAtTheEndOfTheGamedllLine", "secure \"1\"\r\ngamedll \"dlls\\hl.dll\" secure", true, RefusalReason::GamedllSharesLine, 2, true},
+        // ... and, on a line of its own, would take the new line as its value.
+        CheckCase{"SettingLeftAloneAtTheEnd", "secure \"1\"\r\ngamedll \"dlls\\hl.dll\"\r\nsecure", true, RefusalReason::KeyWithoutValue, 3},
         CheckCase{"EmptyWordEndsAReplacedLine", "gamedll \"dlls\\hl.dll\" \"\"\r\ntype \"singleplayer_only\"\r\n", true, RefusalReason::GamedllSharesLine, 1, true},
         // Settings that a lone CR hides today: after a comment, and from engines that look
         // for fallback_dir line by line.

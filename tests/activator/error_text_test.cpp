@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalTextCase{"UnpairedWordsExample", onLine(RefusalReason::UnpairedWords, " game QOX Mod // our mod ", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\" // our mod , and try again."},
         RefusalTextCase{"QuotedKeyKeepsItsQuotes", onLine(RefusalReason::KeyWithoutValue, "\"QOX Mod\"", {"QOX Mod"}), "such as \"QOX Mod\" \"\", or remove it"},
         RefusalTextCase{"NoExampleForAValueEndingInABackslash", onLine(RefusalReason::UnpairedWords, "game QOX \\", {"game", "QOX", "\\"}), "in double quotes, and try again."},
-        RefusalTextCase{"ExampleOfAValueTheGameReadsWhole", onLine(RefusalReason::UnpairedWords, "game a " + std::string(1021, 'b'), {}), "such as game \"a b"},
-        RefusalTextCase{"NoExampleOfAValueTheGameSplits", onLine(RefusalReason::UnpairedWords, "game a " + std::string(1022, 'b'), {}), "in double quotes, and try again."},
+        RefusalTextCase{"ExampleOfAValueTheGameReadsWhole", onLine(RefusalReason::UnpairedWords, "game a " + std::string(1020, 'b'), {}), "such as game \"a b"},
+        RefusalTextCase{"NoExampleOfAValueTheGameSplits", onLine(RefusalReason::UnpairedWords, "game a " + std::string(1021, 'b'), {}), "in double quotes, and try again."},
         RefusalTextCase{"NoExampleAfterABracket", onLine(RefusalReason::UnpairedWords, "(beta) game QOX", {"(", "beta", ")", "game", "QOX"}), "in double quotes, and try again."},
         // Quotes are not what breaks a line whose values are quoted already.
         RefusalTextCase{"NoExampleForALineWithQuotes", onLine(RefusalReason::UnpairedWords, "game \"QOX\" \"Deluxe\"", {"game", "QOX", "Deluxe"}), "Remove the word left over, and try again."},
@@ -124,10 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalTextCase{"LoneCarriageReturn", onLine(RefusalReason::LoneCarriageReturn, "// was: ", {}), "ends in a lone CR"},
         RefusalTextCase{"BackslashBeforeQuote", onLine(RefusalReason::BackslashBeforeQuote, "url_info \"x\\\"", {"url_info", "x\\"}), "Remove the backslash before the closing quote"},
         RefusalTextCase{"WholeLongWord", onLine(RefusalReason::LongWord, "game \"xx\"", {"game", "xx"}),
-                        "Line 7 holds a word longer than 1,023 bytes:\r\n    game \"xx\"\r\n\r\n"},
+                        "Line 7 holds a word longer than 1,022 bytes:\r\n    game \"xx\"\r\n\r\n"},
         RefusalTextCase{"WholeZeroByte", onLine(RefusalReason::ZeroByte, std::string("ver\0sion \"1\"", 12), {}),
                         "Line 7 holds a zero byte (shown as <NUL>):\r\n    ver<NUL>sion \"1\"\r\n\r\n"
                         "The game stops reading at a zero byte.\r\n\r\n"},
+        RefusalTextCase{"EndOfFileMark", onLine(RefusalReason::EndOfFileMark, "gamedll \"dlls\\hl.dll\"\x1A", {}, true), "    gamedll \"dlls\\hl.dll\"<SUB>\r\n"},
         RefusalTextCase{"ByteOrderMark", onLine(RefusalReason::ByteOrderMark, "\xEF\xBB\xBF// QOX", {}), "byte-order mark"},
         RefusalTextCase{"LineOfTheLongestShownLengthIsWhole", onLine(RefusalReason::LongWord, std::string(80, 'w'), {}), "    " + std::string(80, 'w') + "\r\n"},
         RefusalTextCase{"ManyWordsEndInDots", onLine(RefusalReason::UnpairedWords, "", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"}), "a, b, c, d, e, f, g, h, i, j, k, l, ..."},

@@ -14,8 +14,9 @@ namespace {
 using namespace std::string_literals;
 using testing_support::PrintTo;  // names the cases where gtest prints them
 
-// The first kind of engine, the second, and the line-by-line reading of fallback_dir.
-enum class Reader { Pairs, KnownNames, FallbackLines };
+// The first kind of engine, the second, and the line-by-line reading of fallback_dir, as
+// Linux and Windows' text mode read the file.
+enum class Reader { Pairs, KnownNames, FallbackLines, WindowsFallbackLines };
 
 struct ReadCase {
     const char* name;
@@ -35,13 +36,16 @@ TEST_P(GameReader, GivesTheEntriesTheGameReads) {
                                                                    : Engine::PairsEveryWord);
     std::vector<std::pair<std::string, std::string>> entries;
     std::vector<int> lines;
+    const bool fallbackLines = c.reader >= Reader::FallbackLines;
+    const FileMode mode =
+        c.reader == Reader::WindowsFallbackLines ? FileMode::WindowsText : FileMode::Binary;
     for (const Entry& entry :
-         c.reader == Reader::FallbackLines ? readFallbackLines(c.descriptor) : reading.entries) {
+         fallbackLines ? readFallbackLines(c.descriptor, mode) : reading.entries) {
         entries.emplace_back(entry.key.text, entry.value.text);
         lines.push_back(entry.key.line);
     }
     EXPECT_EQ(entries, c.entries);
-    if (c.reader != Reader::FallbackLines) {
+    if (!fallbackLines) {
         EXPECT_EQ(reading.end, c.end);
     }
     if (!c.lines.empty()) {
@@ -65,13 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ColonAndHashAreOrdinary", "#a b:c", {{"#a", "b:c"}}},
         ReadCase{"EmptyKeyEndsTheReading", "a b \"\" c d e", {{"a", "b"}}, ReadingEnd::EmptyKey},
         ReadCase{"EmptyValueDoesNot", "a \"\" c d", {{"a", ""}, {"c", "d"}}},
-        ReadCase{"LastKeyWithoutValueIsNoEntry", "a b c", {{"a", "b"}}},
+        ReadCase{"LastKeyIsSetToNothing", "a b c", {{"a", "b"}, {"c", ""}}},
         ReadCase{"CountsLinesAsATextEditor", "a b\r\nc d\re f\ng \"h\r\n\" i j",
                  {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h\r\n"}, {"i", "j"}}, ReadingEnd::EndOfBytes,
                  {1, 2, 3, 4, 5}},
         ReadCase{"KnownNamesInAnyCaseTakeTheNextWord", "x GameDll \"\" SIZE y", {{"GameDll", ""}, {"SIZE", "y"}}, ReadingEnd::EndOfBytes, {}, Reader::KnownNames},
-        ReadCase{"KnownNamesReadOnPastEmptyWords", "\"\" url_dl", {}, ReadingEnd::EndOfBytes, {}, Reader::KnownNames},
-        ReadCase{"FallbackDirFirstOnLinesThatEndAtLineFeeds", "fallback_dir a\rFallback_Dir b\nx fallback_dir c\n fallback_dir\n//\nFALLBACK_DIR d\0\nfallback_dir e"s, {{"fallback_dir", "a"}, {"FALLBACK_DIR", "d"}}, ReadingEnd::EndOfBytes, {}, Reader::FallbackLines}),
+        ReadCase{"KnownNamesReadOnPastEmptyWords", "\"\" url_dl", {{"url_dl", ""}}, ReadingEnd::EndOfBytes, {}, Reader::KnownNames},
+        ReadCase{"FallbackDirFirstOnLinesThatEndAtLineFeeds", "fallback_dir a\rFallback_Dir b\nx fallback_dir c\n fallback_dir\n//\nFALLBACK_DIR d\0\nfallback_dir e"s, {{"fallback_dir", "a"}, {"FALLBACK_DIR", "d"}}, ReadingEnd::EndOfBytes, {}, Reader::FallbackLines},
+        ReadCase{"FallbackDirOnlyAtTheFirstByteOfALine", "fallback_dir a\n\rfallback_dir b\n fallback_dir c\n\"fallback_dir\" d\nfallback_dir e\x1A\nfallback_dir f", {{"fallback_dir", "a"}, {"fallback_dir", "e"}, {"fallback_dir", "f"}}, ReadingEnd::EndOfBytes, {}, Reader::FallbackLines},
+        ReadCase{"WindowsTextModeEndsTheFileAtCtrlZ", "fallback_dir a\r\nfallback_dir e\x1A\nfallback_dir f", {{"fallback_dir", "a"}, {"fallback_dir", "e"}}, ReadingEnd::EndOfBytes, {}, Reader::WindowsFallbackLines}),
     testing_support::caseName);
 // clang-format on
 

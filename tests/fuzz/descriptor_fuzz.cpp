@@ -3,8 +3,10 @@
 // - the lines: ordinary lines come back byte for byte and in order, exactly one game-library
 //   line stands last, every line ends with CR LF, and rewriting the result again changes
 //   nothing;
-// - the engines: models of the two ways engines read a descriptor, and of their line-by-line
-//   look for fallback_dir. The first kind's reading of every input and every result must be
+// - the engines: models of the two ways engines read a descriptor (a key the reading ends on
+//   is set to nothing; a quoted word of 1,023 bytes is one the first kind splits), and of their
+//   line-by-line look for fallback_dir (at a line's first byte only; in Windows' text mode, up
+//   to the first Ctrl-Z). The first kind's reading of every input and every result must be
 //   the product's reader's. Whatever the check lets through, both kinds must read as the
 //   input but for the game library, which they read as the one asked for (where the first
 //   kind read none, more may follow the old settings); whatever it refuses, it must name a
@@ -135,7 +137,13 @@ struct ModelReading {
     bool longWord = false;
 };
 
-// Pairs the words as key and value; an empty key ends the reading.
+// A quoted word leaves room for its closing quote in the game's 1,024-byte buffer.
+bool tooLongToReadWhole(const ModelWord& word) {
+    return word.text.size() > (word.quoted ? 1022U : 1023U);
+}
+
+// Pairs the words as key and value; an empty key ends the reading, and a key without a value
+// at the end is set to nothing.
 ModelReading modelReading(std::string_view bytes) {
     ModelReading reading;
     const std::vector<ModelWord> words = modelWords(bytes);
@@ -143,9 +151,11 @@ ModelReading modelReading(std::string_view bytes) {
         if (i % 2 == 0 && words[i].text.empty()) {
             break;
         }
-        reading.longWord = reading.longWord || words[i].text.size() > 1023;
+        reading.longWord = reading.longWord || tooLongToReadWhole(words[i]);
         if (i % 2 == 1) {
             reading.entries.emplace_back(words[i - 1].text, words[i].text);
+        } else if (i + 1 == words.size()) {
+            reading.entries.emplace_back(words[i].text, "");
         }
     }
     return reading;
@@ -164,24 +174,30 @@ bool isKnownName(const std::string& word) {
 ModelEntries modelKnownReading(std::string_view bytes) {
     ModelEntries entries;
     const std::vector<ModelWord> words = modelWords(bytes, true);
-    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
         if (isKnownName(words[i].text)) {
-            entries.emplace_back(words[i].text, words[i + 1].text);
+            entries.emplace_back(words[i].text, i + 1 < words.size() ? words[i + 1].text : "");
             ++i;
         }
     }
     return entries;
 }
 
-// Lines that end at LF, up to the first NUL, whose first word is fallback_dir.
-ModelEntries modelFallbackLines(std::string_view bytes) {
+// Lines that end at LF, up to the first NUL (in Windows' text mode, up to the first Ctrl-Z
+// too), that start with the word fallback_dir at their first byte.
+ModelEntries modelFallbackLines(std::string_view bytes, bool windowsText) {
     ModelEntries entries;
     bytes = bytes.substr(0, bytes.find('\0'));
+    if (windowsText) {
+        bytes = bytes.substr(0, bytes.find('\x1A'));
+    }
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-        const std::vector<ModelWord> words = modelWords(bytes.substr(start, end - start));
-        if (words.size() >= 2 && lowerCase(words[0].text) == "fallback_dir") {
+        const std::string_view line = bytes.substr(start, end - start);
+        const std::vector<ModelWord> words = modelWords(line);
+        if (words.size() >= 2 && lowerCase(std::string(line.substr(0, 12))) == "fallback_dir" &&
+            lowerCase(words[0].text) == "fallback_dir") {
             entries.emplace_back(words[0].text, words[1].text);
         }
         start = end + 1;
@@ -233,7 +249,8 @@ std::string_view withoutTrailingNuls(std::string_view bytes) {
 // a part of it, no key is empty and no word is too long for the game to read whole.
 bool eachLineHoldsAtMostOneEntry(std::string_view input) {
     const std::string_view read = withoutTrailingNuls(input);
-    if (read.find('\0') != std::string_view::npos) {
+    // A NUL, and in Windows' text mode a Ctrl-Z, hides what follows.
+    if (read.find_first_of(std::string_view("\0\x1A", 2)) != std::string_view::npos) {
         return false;
     }
     // No line end that is a lone CR.
@@ -246,7 +263,7 @@ bool eachLineHoldsAtMostOneEntry(std::string_view input) {
     for (const std::string& line : referenceLines(read)) {
         const std::vector<ModelWord> words = modelWords(line);
         const auto badWord = [](const ModelWord& w) {
-            return w.openQuote || w.text.size() > 1023 || (w.quoted && w.text.ends_with('\\'));
+            return w.openQuote || tooLongToReadWhole(w) || (w.quoted && w.text.ends_with('\\'));
         };
         if ((!words.empty() && (words.size() != 2 || words[0].text.empty())) ||
             std::any_of(words.begin(), words.end(), badWord)) {
@@ -318,7 +335,10 @@ void checkWhatTheGameReads(std::string_view input, const std::string& output,
     const bool mayAdd = std::none_of(before.entries.begin(), before.entries.end(), isGamedll);
     requireKept(before.entries, after.entries, mayAdd);
     requireKept(modelKnownReading(input), knownAfter, mayAdd);
-    requireKept(modelFallbackLines(input), modelFallbackLines(output), mayAdd);
+    for (const bool windowsText : {false, true}) {
+        requireKept(modelFallbackLines(input, windowsText), modelFallbackLines(output, windowsText),
+                    mayAdd);
+    }
 }
 
 // The example a box's last paragraph gives for the line it names, as the whole line: after
