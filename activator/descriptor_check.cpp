@@ -46,13 +46,13 @@ bool isLongWord(const Word& word) {
     return !isReadWhole(word);
 }
 
-// A quoted word that ends in a backslash: the second kind of engine reads its closing quote
+// A quoted word that ends in a backslash: a KnownNamesOnly engine reads its closing quote
 // as part of it.
 bool endsInBackslashQuote(const Word& word) {
     return word.quoted && word.closed && word.text.ends_with('\\');
 }
 
-// Whether the second kind of engine splits a reading's bytes into the same words as the
+// Whether a KnownNamesOnly engine splits a reading's bytes into the same words as the
 // first, each of them whole.
 bool wordsAreSafe(const GameReading& reading) {
     return std::none_of(reading.words.begin(), reading.words.end(), [](const Word& word) {
@@ -90,9 +90,10 @@ bool endsWithTheNewLine(const std::vector<Entry>& entries, const RewrittenDescri
            entries.back().value.text == rewritten.gameLibraryValue;
 }
 
-// Both kinds of engine read `rewritten` as they read `current`, but for the game library,
-// which they read as the new line's. Where the first kind reads no game library from
-// `current`, the game does not start with it, and what the rewrite newly reads mends it.
+// PairsEveryWord and KnownNamesOnly engines read `rewritten` as they read `current`, but for the
+// game library, which they read as the new line's. Where PairsEveryWord engines read no game
+// library from `current`, the game does not start with it, and what the rewrite newly reads mends
+// it.
 bool readsAsAsked(std::string_view current, const RewrittenDescriptor& rewritten) {
     const std::string_view written = rewritten.bytes;
     const GameReading before = readAsTheGame(current);

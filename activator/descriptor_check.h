@@ -49,13 +49,13 @@ struct Refusal {
 
 // Checks `rewritten`, which the line rule made from `current`. Nothing when `current` is
 // 8-bit text (not a text editor's "Unicode"), both are within the game's size limit, and both
-// kinds of engine (game_reader.h) read `rewritten` as they read `current`: the same settings
-// with the same values in the same order, the same fallback_dir lines, no word they would
-// split or part, and the new game-library line last, as the only gamedll the first kind
-// reads. Where the first kind reads no gamedll from `current`, the game does not start with
-// it today, and settings that the rewrite makes readable after the old ones are a mend.
-// Otherwise the refusal names the first line that, read on its own, holds what can make the
-// two differ, and what that is.
+// kinds of engine, PairsEveryWord and KnownNamesOnly (game_reader.h), read `rewritten` as they read
+// `current`: the same settings with the same values in the same order, the same fallback_dir lines,
+// no word they would split or part, and the new game-library line last, as the only gamedll
+// PairsEveryWord engines read. Where PairsEveryWord engines read no gamedll from `current`, the
+// game does not start with it today, and settings that the rewrite makes readable after the old
+// ones are a mend. Otherwise the refusal names the first line that, read on its own, holds what can
+// make the two differ, and what that is.
 std::optional<Refusal> checkRewrite(std::string_view current, const RewrittenDescriptor& rewritten);
 
 }  // namespace velmora

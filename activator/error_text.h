@@ -15,8 +15,15 @@ namespace velmora {
 // The system's description of an error code, in the user's language where it has one.
 NativeString systemReason(int code);
 
-// True for the codes that mean the system refused access rather than that something failed.
-bool isAccessDenied(int code);
+// Why the system refused access to a file, where that is what a code means: each cause has
+// its own remedy.
+enum class AccessRefusal {
+    None,      // the code means something else failed
+    Held,      // another program holds the file
+    ReadOnly,  // the file is marked read-only
+    Denied,    // the permissions of the file or folder, Controlled folder access, a locked disk
+};
+AccessRefusal accessRefusalOf(const FileError& error);
 
 // Bytes of the descriptor, 8-bit text in the system's code page, as the user's text, for
 // showing only: the descriptor itself is never converted.

@@ -24,8 +24,10 @@ std::size_t characterStartAtOrBefore(const NativeString& text, std::size_t at) {
     return at;
 }
 
-bool isAccessDenied(int code) {
-    return code == EACCES || code == EPERM || code == EROFS;
+AccessRefusal accessRefusalOf(const FileError& error) {
+    const int code = error.code;
+    return code == EACCES || code == EPERM || code == EROFS ? AccessRefusal::Denied
+                                                            : AccessRefusal::None;
 }
 
 }  // namespace velmora

@@ -39,15 +39,23 @@ std::size_t characterStartAtOrBefore(const NativeString& text, std::size_t at) {
     return splitsAPair ? at - 1 : at;
 }
 
-bool isAccessDenied(int code) {
-    switch (static_cast<DWORD>(code)) {
-        case ERROR_ACCESS_DENIED:
+AccessRefusal accessRefusalOf(const FileError& error) {
+    switch (static_cast<DWORD>(error.code)) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
+            return AccessRefusal::Held;
+        case ERROR_FILE_READ_ONLY:
+            return AccessRefusal::ReadOnly;
+        case ERROR_ACCESS_DENIED:
+            // MoveFileExW gives it for a target that another program holds open, whatever
+            // sharing it allowed; the folder let the new file be made.
+            return error.op == FileOp::Replace || error.op == FileOp::Remove
+                       ? AccessRefusal::Held
+                       : AccessRefusal::Denied;
         case ERROR_WRITE_PROTECT:
-            return true;
+            return AccessRefusal::Denied;
         default:
-            return false;
+            return AccessRefusal::None;
     }
 }
 

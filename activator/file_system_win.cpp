@@ -149,9 +149,10 @@ class WinFileSystem final : public FileSystem {
         if (isDirectory(attributes)) {
             return errorFrom(FileOp::CheckRewritable, path, kErrorDirectoryNotSupported);
         }
-        // Windows refuses to replace a read-only file, Wine does not: refuse it ourselves.
+        // Windows refuses to replace a read-only file, Wine does not: refuse it ourselves, as
+        // read-only, not as denied, which has other remedies.
         if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            return errorFrom(FileOp::CheckRewritable, path, ERROR_ACCESS_DENIED);
+            return errorFrom(FileOp::CheckRewritable, path, ERROR_FILE_READ_ONLY);
         }
         carried.bits = attributes & kAttributesToCarry;
         return std::nullopt;

@@ -9,13 +9,11 @@
 #include "descriptor.h"
 #include "descriptor_check.h"
 #include "file_system.h"
+#include "game_directory.h"
 #include "message_boxes.h"
 #include "native_string.h"
 
 namespace velmora {
-
-inline constexpr std::string_view kBotLibrary = "qox_bot.dll";
-inline constexpr std::string_view kNormalLibrary = "hl.dll";
 
 // Speichern's outcome: the descriptor rewritten, or why not.
 struct SaveResult {

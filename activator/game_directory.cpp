@@ -46,7 +46,7 @@ NativeString botConfigPathIn(const NativeString& applicationDirectory) {
 
 NativeString botLibraryPathIn(const NativeString& applicationDirectory) {
     NativeString dlls = joined(applicationDirectory, "dlls");
-    return joined(dlls, "qox_bot.dll");
+    return joined(dlls, kBotLibrary);
 }
 
 bool isQoxDirectory(const NativeString& applicationDirectory) {

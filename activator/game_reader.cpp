@@ -23,7 +23,7 @@ bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lower) {
     return true;
 }
 
-// The settings that engines of the second kind know in liblist.gam.
+// The settings that KnownNamesOnly engines know in liblist.gam.
 constexpr std::string_view kKnownSettings =
     "game fallback_dir startmap trainmap trainingmap url_info url_dl gamedll gamedll_linux "
     "gamedll_osx icon type version size mpentity mpfilter secure nomodels edicts "
@@ -95,29 +95,31 @@ GameReading readAsTheGame(std::string_view descriptor, Engine engine) {
     const bool pairsEveryWord = engine == Engine::PairsEveryWord;
     GameReading reading;
     WordScanner scanner(descriptor);
-    std::optional<Word> key;
+    Word key;
+    bool keyWaits = false;  // `key` waits for its value
     while (const std::optional<Word> word = scanner.next()) {
-        if (!key && word->text.empty() && pairsEveryWord) {
+        if (!keyWaits && word->text.empty() && pairsEveryWord) {
             reading.end = ReadingEnd::EmptyKey;
             return reading;
         }
         reading.words.push_back(*word);
-        if (key) {
-            reading.entries.push_back(Entry{*key, *word});
-            key.reset();
+        if (keyWaits) {
+            reading.entries.push_back(Entry{key, *word});
+            keyWaits = false;
         } else if (pairsEveryWord || isKnownSetting(word->text)) {
-            key = word;
+            key = *word;
+            keyWaits = true;
         }
     }
     reading.end = scanner.endsAtZeroByte() ? ReadingEnd::ZeroByte : ReadingEnd::EndOfBytes;
-    reading.endsInKey = key.has_value();
-    if (key) {
-        Word nothing = *key;
-        nothing.text = {};
-        nothing.start = key->end;
-        reading.entries.push_back(Entry{*key, nothing});
-    }
+    reading.endsInKey = keyWaits;
     reading.skippedComment = scanner.skippedComment();
+    if (keyWaits) {
+        Word nothing = key;
+        nothing.text = {};
+        nothing.start = key.end;
+        reading.entries.push_back(Entry{key, nothing});
+    }
     return reading;
 }
 

@@ -15,7 +15,7 @@ namespace velmora {
 inline constexpr std::size_t kLargestDescriptor = 262'144;
 
 // The game splits a longer word in two. Velmora refuses a descriptor that holds one rather
-// than model how. A quoted word fills the first kind of engine's buffer one byte sooner: it
+// than model how. A quoted word fills a PairsEveryWord engine's buffer one byte sooner: it
 // ends there, before its closing quote, and the quote left over throws the rest out of step.
 inline constexpr std::size_t kLongestWord = 1023;
 inline constexpr std::size_t kLongestQuotedWord = 1022;

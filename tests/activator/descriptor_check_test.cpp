@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"OldGamedllNamesTheLibraryButHidesTheNewLine", "game \"QOX\" GAMEDLL \"dlls\\qox_bot.dll\"\r\n\0\r\n"s, true, RefusalReason::GamedllSharesLine, 1},
         CheckCase{"EmptyKey", "game \"QOX\"\r\n\"\" \"x\"\r\n", true, RefusalReason::EmptyKey, 2},
         CheckCase{"WordTheGameReadsWhole", "game \"" + std::string(1022, 'x') + "\"\r\n" + std::string(1023, 'y') + " z\r\n"},
-        // The first kind of engine ends a quoted word of 1,023 bytes before its closing quote.
+        // A PairsEveryWord engine ends a quoted word of 1,023 bytes before its closing quote.
         CheckCase{"QuotedWordTheGameSplits", "game \"QOX\"\r\ngamedll \"dlls\\hl.dll\"\r\nurl_info \"" + std::string(1023, 'a') + "\"\r\ntype \"multiplayer_only\"\r\n", true, RefusalReason::LongWord, 3},
         CheckCase{"WordTheGameSplitsInAReplacedLine", "gamedll \"" + std::string(1024, 'x') + "\"\r\n", true, RefusalReason::LongWord, 1, true},
         CheckCase{"WordTheGameSplits", "game \"" + std::string(1024, 'x') + "\"\r\n", true, RefusalReason::LongWord, 1},
@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         // What the engines that read only the settings they know read otherwise.
         CheckCase{"KnownSettingTakesTheNewLineAsItsValue", "game \"QOX\"\r\n\"multiplayer_only\"GameDll\r\ngamedll \"dlls\\hl.dll\"\r\n", true, RefusalReason::SettingAtLineEnd, 2},
         CheckCase{"KnownSettingAfterAnOddWord", "mod gamedll_linux\r\ngamedll \"dlls\\hl.dll\"\r\n", true, RefusalReason::SettingAtLineEnd, 1, false, {"mod", "gamedll_linux"}},
+        CheckCase{"ValueThatNamesASetting", "game \"QOX\"\r\nlservercfgfile \"game\"\r\ngamedll \"dlls\\hl.dll\"\r\n", true, RefusalReason::SettingAtLineEnd, 2},
+        CheckCase{"ValueThatNamesASettingChanged", "game \"QOX\"\r\nlservercfgfile \"x\"\r\ngamedll \"dlls\\hl.dll\"\r\n"},
         CheckCase{"BackslashBeforeTheClosingQuote", "url_info \"x\\\"\r\ngamedll \"dlls\\hl.dll\"\r\n", true, RefusalReason::BackslashBeforeQuote, 1},
         CheckCase{"GamedllReadOnlyByTheSecondKind", "x gamedll y \"z\"\r\ntype \"a\"\r\ngamedll \"dlls\\hl.dll\"\r\n"},
         CheckCase{"CommentEndedByALineFeed", "// note\nurl_dl\r\n", true, RefusalReason::KeyWithoutValue, 2},

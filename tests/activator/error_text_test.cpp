@@ -38,30 +38,40 @@ TEST(ErrorText, NamesTheActionTheFileAndTheSystemsReason) {
 
 struct CodeCase {
     const char* meaning;
+    FileOp op;
     int code;
-    bool refusedAccess;  // the box adds what usually causes it
+    const char* remedy;  // what the box says to do, where the code is a refused access
 };
 
 // As each system's documentation numbers them.
 constexpr CodeCase kWindowsCodes[] = {
-    {"ERROR_ACCESS_DENIED", 5, true},   {"ERROR_SHARING_VIOLATION", 32, true},
-    {"ERROR_LOCK_VIOLATION", 33, true}, {"ERROR_WRITE_PROTECT", 19, true},
-    {"ERROR_FILE_NOT_FOUND", 2, false}, {"ERROR_DISK_FULL", 112, false},
+    {"ERROR_ACCESS_DENIED", FileOp::CreateNew, 5, "Run as administrator"},
+    {"ERROR_ACCESS_DENIED", FileOp::Replace, 5, "Close the game"},
+    {"ERROR_SHARING_VIOLATION", FileOp::Read, 32, "Close the game"},
+    {"ERROR_LOCK_VIOLATION", FileOp::Write, 33, "Close the game"},
+    {"ERROR_WRITE_PROTECT", FileOp::Write, 19, "a folder of your own"},
+    {"ERROR_FILE_READ_ONLY", FileOp::CheckRewritable, 6009, "clear Read-only"},
+    {"ERROR_FILE_NOT_FOUND", FileOp::Read, 2, nullptr},
+    {"ERROR_DISK_FULL", FileOp::Write, 112, nullptr},
 };
 constexpr CodeCase kLinuxCodes[] = {
-    {"EPERM", 1, true},   {"EACCES", 13, true},  {"EROFS", 30, true},
-    {"ENOENT", 2, false}, {"ENOSPC", 28, false},
+    {"EPERM", FileOp::Replace, 1, "Run as administrator"},
+    {"EACCES", FileOp::CreateNew, 13, "Controlled folder access"},
+    {"EROFS", FileOp::CreateNew, 30, "a folder of your own"},
+    {"ENOENT", FileOp::Read, 2, nullptr},
+    {"ENOSPC", FileOp::Write, 28, nullptr},
 };
 
-TEST(ErrorText, ExplainsWhatUsuallyCausesARefusedAccess) {
+TEST(ErrorText, SaysWhatToDoByTheCauseOfARefusedAccess) {
     // Windows separates folders with a backslash.
     using Codes = std::span<const CodeCase>;
     const Codes codes = kPathSeparator == '\\' ? Codes(kWindowsCodes) : Codes(kLinuxCodes);
     for (const CodeCase& c : codes) {
-        EXPECT_EQ(contains(textFor(FileOp::CheckRewritable, c.code), "read-only"), c.refusedAccess)
-            << c.meaning;
-        // Reading a file needs no right to change it.
-        EXPECT_FALSE(contains(textFor(FileOp::Read, c.code), "read-only")) << c.meaning;
+        const NativeString text = textFor(c.op, c.code);
+        EXPECT_EQ(text.ends_with(systemReason(c.code)), c.remedy == nullptr) << c.meaning;
+        if (c.remedy != nullptr) {
+            EXPECT_TRUE(contains(text, c.remedy)) << c.meaning;
+        }
     }
 }
 
@@ -97,13 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalTextCase{"UnclosedQuote", onLine(RefusalReason::UnclosedQuote, "type \"multipla", {"type", "multipla"}), "quote that it does not close:\r\n    type \"multipla\r\n"},
         RefusalTextCase{"KeyWithoutValue", onLine(RefusalReason::KeyWithoutValue, "url_dl", {"url_dl"}), "such as url_dl \"\", or remove it"},
-        RefusalTextCase{"UnpairedWords", onLine(RefusalReason::UnpairedWords, "game QOX (beta)", {"game", "QOX", "(", "beta", ")"}), "Here it reads 5: game, QOX, (, beta and )."},
+        RefusalTextCase{"UnpairedWords", onLine(RefusalReason::UnpairedWords, "game QOX (beta)", {"game", "QOX", "(", "beta", ")"}), "Here it reads 5 words."},
         // The example quotes the value after a key that is a word, and keeps a comment after it.
         RefusalTextCase{"UnpairedWordsExample", onLine(RefusalReason::UnpairedWords, " game QOX Mod // our mod ", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\" // our mod , and try again."},
-        RefusalTextCase{"QuotedKeyKeepsItsQuotes", onLine(RefusalReason::KeyWithoutValue, "\"QOX Mod\"", {"QOX Mod"}), "such as \"QOX Mod\" \"\", or remove it"},
+        RefusalTextCase{"QuotedKeyKeepsItsQuotes", onLine(RefusalReason::KeyWithoutValue, "\"QOX\"", {"QOX"}), "such as \"QOX\" \"\", or remove it"},
+        RefusalTextCase{"NoExampleOfAKeyOfManyWords", onLine(RefusalReason::KeyWithoutValue, "\"QOX by the QOX team\"", {"QOX by the QOX team"}), "Give it a value, or remove it"},
         RefusalTextCase{"NoExampleForAValueEndingInABackslash", onLine(RefusalReason::UnpairedWords, "game QOX \\", {"game", "QOX", "\\"}), "in double quotes, and try again."},
-        RefusalTextCase{"ExampleOfAValueTheGameReadsWhole", onLine(RefusalReason::UnpairedWords, "game a " + std::string(1020, 'b'), {}), "such as game \"a b"},
-        RefusalTextCase{"NoExampleOfAValueTheGameSplits", onLine(RefusalReason::UnpairedWords, "game a " + std::string(1021, 'b'), {}), "in double quotes, and try again."},
+        // An example repeats only a short value.
+        RefusalTextCase{"ExampleOfAShortValue", onLine(RefusalReason::UnpairedWords, "game a " + std::string(38, 'b'), {}), "such as game \"a b"},
+        RefusalTextCase{"NoExampleOfALongValue", onLine(RefusalReason::UnpairedWords, "game a " + std::string(39, 'b'), {}), "in double quotes, and try again."},
+        RefusalTextCase{"NoExampleOfManyWords", onLine(RefusalReason::UnpairedWords, "game a b c d e f g h", {}), "in double quotes, and try again."},
         RefusalTextCase{"NoExampleAfterABracket", onLine(RefusalReason::UnpairedWords, "(beta) game QOX", {"(", "beta", ")", "game", "QOX"}), "in double quotes, and try again."},
         // Quotes are not what breaks a line whose values are quoted already.
         RefusalTextCase{"NoExampleForALineWithQuotes", onLine(RefusalReason::UnpairedWords, "game \"QOX\" \"Deluxe\"", {"game", "QOX", "Deluxe"}), "Remove the word left over, and try again."},
@@ -115,12 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Whole boxes: their paragraphs, their shared sentence and their figures.
         RefusalTextCase{"WholeKeyWithoutValue", onLine(RefusalReason::KeyWithoutValue, "url_dl", {"url_dl"}),
                         "liblist.gam was not changed.\r\n\r\nLine 7 holds a setting without a value:\r\n    url_dl\r\n\r\n"
-                        "The game reads liblist.gam as pairs of words, a setting and its value, so it would take the next word as the value of url_dl.\r\n\r\n"
-                        "Give url_dl a value, such as url_dl \"\", or remove it, and try again."},
+                        "The game reads liblist.gam as pairs of words, a setting and its value, so it would take the next word as its value.\r\n\r\n"
+                        "Give it a value, such as url_dl \"\", or remove it, and try again."},
         RefusalTextCase{"WholeSettingAtLineEnd", onLine(RefusalReason::SettingAtLineEnd, "\"multiplayer_only\"GameDll", {"multiplayer_only", "GameDll"}),
-                        "liblist.gam was not changed.\r\n\r\nLine 7 ends in GameDll, without a value after it:\r\n    \"multiplayer_only\"GameDll\r\n\r\n"
-                        "Some engines read GameDll as a setting, with the next line's first word as its value.\r\n\r\n"
-                        "Give GameDll a value on this line, or remove it, and try again."},
+                        "liblist.gam was not changed.\r\n\r\nLine 7 ends in GameDll, the name of a setting:\r\n    \"multiplayer_only\"GameDll\r\n\r\n"
+                        "Some engines read it as a setting, with the next line's first word as its value.\r\n\r\n"
+                        "Change GameDll, or remove the line, and try again."},
+        // Advice that leads on: a value that names a setting is changed, not given a value of
+        // its own, and an empty key's line loses the key with its value.
+        RefusalTextCase{"ValueThatNamesASetting", onLine(RefusalReason::SettingAtLineEnd, "lservercfgfile \"game\"", {"lservercfgfile", "game"}), "Change game, or remove the line, and try again."},
+        RefusalTextCase{"EmptyKeyWithAValue", onLine(RefusalReason::EmptyKey, "\"\" \"x\"", {"", "x"}), "Give the setting a name, or remove the line, and try again."},
         RefusalTextCase{"LoneCarriageReturn", onLine(RefusalReason::LoneCarriageReturn, "// was: ", {}), "ends in a lone CR"},
         RefusalTextCase{"BackslashBeforeQuote", onLine(RefusalReason::BackslashBeforeQuote, "url_info \"x\\\"", {"url_info", "x\\"}), "Remove the backslash before the closing quote"},
         RefusalTextCase{"WholeLongWord", onLine(RefusalReason::LongWord, "game \"xx\"", {"game", "xx"}),
@@ -131,7 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalTextCase{"EndOfFileMark", onLine(RefusalReason::EndOfFileMark, "gamedll \"dlls\\hl.dll\"\x1A", {}, true), "    gamedll \"dlls\\hl.dll\"<SUB>\r\n"},
         RefusalTextCase{"ByteOrderMark", onLine(RefusalReason::ByteOrderMark, "\xEF\xBB\xBF// QOX", {}), "byte-order mark"},
         RefusalTextCase{"LineOfTheLongestShownLengthIsWhole", onLine(RefusalReason::LongWord, std::string(80, 'w'), {}), "    " + std::string(80, 'w') + "\r\n"},
-        RefusalTextCase{"ManyWordsEndInDots", onLine(RefusalReason::UnpairedWords, "", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"}), "a, b, c, d, e, f, g, h, i, j, k, l, ..."},
         RefusalTextCase{"LongLineIsShortened", onLine(RefusalReason::LongWord, std::string(100, 'w'), {}), "    " + std::string(80, 'w') + "...\r\n"},
         RefusalTextCase{"TooLarge", Refusal{RefusalReason::TooLarge, 0, "", {}, false, 300000}, "It would hold 300,000 bytes"},
         RefusalTextCase{"TooLargeAlready", Refusal{RefusalReason::TooLargeAlready}, "It holds more than 262,144 bytes"},
@@ -141,18 +157,31 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 // What is wrong, why and what to do, short enough to act on: at most 60 words besides the line
-// shown.
-TEST(RefusalText, IsShortForEveryReason) {
+// shown, whatever the line, and every placeholder filled in.
+TEST(RefusalText, IsShortAndWholeForEveryReason) {
+    std::string manyWords = "game";
+    for (int i = 0; i < 100; ++i) {
+        manyWords += " w" + std::to_string(i);
+    }
+    const std::string lines[] = {"game QOX Mod", manyWords, "\"QOX by the QOX team\"",
+                                 "game \"QOX\" \"Team Deathmatch Mod\" version"};
     for (int reason = 0; reason <= static_cast<int>(RefusalReason::Unexplained); ++reason) {
-        Refusal refusal{
-            static_cast<RefusalReason>(reason), 7, "game QOX Mod", {"game", "QOX", "Mod"}};
-        const NativeString text = describeRefusal(refusal);
-        std::string narrow(text.begin(), text.end());
-        if (const std::size_t shown = narrow.find("game QOX Mod"); shown != std::string::npos) {
-            narrow.erase(shown, 12);
+        for (const std::string& line : lines) {
+            std::vector<std::string> words;
+            std::istringstream split(line);
+            words.assign(std::istream_iterator<std::string>(split), {});
+            const Refusal refusal{static_cast<RefusalReason>(reason), 7, line, words};
+            const NativeString text = describeRefusal(refusal);
+            std::string narrow(text.begin(), text.end());
+            EXPECT_EQ(narrow.find('$'), std::string::npos) << narrow;
+            // The line shown, cut where it is long, stands between its headline and the text.
+            if (const std::size_t shown = narrow.find(":\r\n    "); shown != std::string::npos) {
+                narrow.erase(shown, narrow.find("\r\n\r\n", shown + 1) - shown);
+            }
+            std::istringstream boxWords(narrow);
+            EXPECT_LE(std::distance(std::istream_iterator<std::string>(boxWords), {}), 60)
+                << narrow;
         }
-        std::istringstream words(narrow);
-        EXPECT_LE(std::distance(std::istream_iterator<std::string>(words), {}), 60) << narrow;
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 using namespace std::string_literals;
 using testing_support::PrintTo;  // names the cases where gtest prints them
 
-// The first kind of engine, the second, and the line-by-line reading of fallback_dir, as
+// PairsEveryWord engines, KnownNamesOnly ones, and the line-by-line reading of fallback_dir, as
 // Linux and Windows' text mode read the file.
 enum class Reader { Pairs, KnownNames, FallbackLines, WindowsFallbackLines };
 

@@ -4,16 +4,17 @@
 //   line stands last, every line ends with CR LF, and rewriting the result again changes
 //   nothing;
 // - the engines: models of the two ways engines read a descriptor (a key the reading ends on
-//   is set to nothing; a quoted word of 1,023 bytes is one the first kind splits), and of their
-//   line-by-line look for fallback_dir (at a line's first byte only; in Windows' text mode, up
-//   to the first Ctrl-Z). The first kind's reading of every input and every result must be
-//   the product's reader's. Whatever the check lets through, both kinds must read as the
-//   input but for the game library, which they read as the one asked for (where the first
-//   kind read none, more may follow the old settings); whatever it refuses, it must name a
-//   line and a reason. A descriptor whose every line holds one key and its value is never
-//   refused;
-// - the advice: a refusal's example, put in place of the line it names, gives a descriptor
-//   that is written or refused for another line;
+//   is set to nothing; a quoted word of 1,023 bytes is one PairsEveryWord engines split), and of
+//   their line-by-line look for fallback_dir (at a line's first byte only; in Windows' text mode,
+//   up to the first Ctrl-Z). The PairsEveryWord reading of every input and every result must be the
+//   product's reader's. Whatever the check lets through, both kinds, PairsEveryWord and
+//   KnownNamesOnly, must read as the input but for the game library, which they read as the one
+//   asked for (where the first kind read none, more may follow the old settings); whatever it
+//   refuses, it must name a line and a reason. A descriptor whose every line holds one key and its
+//   value is never refused;
+// - the advice: a refusal's advice, followed as written (its example put in place of the line
+//   it names, or what it says to do done to that line), gives within a few steps a descriptor
+//   that is written or refused for another line, and never the same line again;
 // - Unicode: a descriptor saved as UTF-16, and only such a one, is refused as that.
 #include <algorithm>
 #include <cstddef>
@@ -75,11 +76,13 @@ struct ModelWord {
     std::string text;
     bool openQuote = false;  // a quote that ran to the end
     bool quoted = false;
+    std::size_t start = 0;  // where it is written, quotes and all
+    std::size_t end = 0;
 };
 
 // The game's reader, one byte at a time: it stops at the first NUL byte; bytes 1 to 0x20
 // separate words; "//" where a word would start comments out everything up to the next LF;
-// a double quote starts a word that runs to the next one (for the second kind, not to one
+// a double quote starts a word that runs to the next one (for KnownNamesOnly engines, not to one
 // after a backslash); each of { } ( ) ' , is a word; any other byte starts a word that runs up
 // to a separator or one of those.
 std::vector<ModelWord> modelWords(std::string_view bytes, bool backslashEscapes = false) {
@@ -106,6 +109,7 @@ std::vector<ModelWord> modelWords(std::string_view bytes, bool backslashEscapes 
             continue;
         }
         ModelWord word;
+        word.start = i;
         if (at(i) == '"') {
             ++i;
             word.quoted = true;
@@ -126,6 +130,7 @@ std::vector<ModelWord> modelWords(std::string_view bytes, bool backslashEscapes 
                 word.text += at(i++);
             }
         }
+        word.end = i;
         words.push_back(word);
     }
 }
@@ -170,7 +175,7 @@ bool isKnownName(const std::string& word) {
            names.find(' ' + lowerCase(word) + ' ') != std::string::npos;
 }
 
-// The second kind: a key only where it knows the name, then the next word as its value.
+// KnownNamesOnly: a key only where it knows the name, then the next word as its value.
 ModelEntries modelKnownReading(std::string_view bytes) {
     ModelEntries entries;
     const std::vector<ModelWord> words = modelWords(bytes, true);
@@ -269,7 +274,7 @@ bool eachLineHoldsAtMostOneEntry(std::string_view input) {
             std::any_of(words.begin(), words.end(), badWord)) {
             return false;
         }
-        // A value that the second kind takes for a key of its own.
+        // A value that KnownNamesOnly engines take for a key of its own.
         if (!words.empty() && !isKnownName(words[0].text) && isKnownName(words[1].text)) {
             return false;
         }
@@ -356,23 +361,98 @@ std::optional<std::string> exampleIn(const velmora::Refusal& refusal) {
     return example;
 }
 
-// Following the advice mends the line: the descriptor with the example in its place is
-// written, or refused for another line.
-void checkTheAdvice(std::string_view input, const velmora::Refusal& refusal,
-                    std::string_view library) {
-    const std::optional<std::string> example = exampleIn(refusal);
-    const bool plainLine = std::none_of(refusal.lineText.begin(), refusal.lineText.end(),
-                                        [](char c) { return c > 0 && c < 0x20; });
-    if (!example || !plainLine) {
-        return;
+std::string without(std::string text, char removed) {
+    std::erase(text, removed);
+    return text;
+}
+
+// The line after its box's advice is followed as written: its example in place of the line,
+// else the first thing it says to do to the line; empty where that is to remove it. Nothing where
+// the advice is not a change to the line alone (the line is not plain text, or it says to change
+// what only the player can choose), or where the refusal names no line.
+std::optional<std::string> lineAfterAdvice(const velmora::Refusal& refusal) {
+    using velmora::RefusalReason;
+    const std::string& line = refusal.lineText;
+    if (const std::optional<std::string> example = exampleIn(refusal)) {
+        const bool plain =
+            std::none_of(line.begin(), line.end(), [](char c) { return c > 0 && c < 0x20; });
+        return plain ? example : std::nullopt;
     }
-    const velmora::OriginalLine line =
-        velmora::keepOrdinaryLines(input).lines[static_cast<std::size_t>(refusal.line) - 1];
-    const std::string mended =
-        std::string(input.substr(0, line.start)) + *example + std::string(input.substr(line.end));
-    const std::optional<velmora::Refusal> again = velmora::checkRewrite(
-        mended, velmora::rewrittenDescriptor(velmora::keepOrdinaryLines(mended), library));
-    require(!again || again->line != refusal.line);
+    const std::vector<ModelWord> words = modelWords(line);
+    const auto replaced = [&](const ModelWord& word, std::string_view by) {
+        return line.substr(0, word.start) + std::string(by) + line.substr(word.end);
+    };
+    switch (refusal.reason) {
+        case RefusalReason::ZeroByte:
+            return without(line, '\0');
+        case RefusalReason::EndOfFileMark:
+            return without(line, '\x1A');
+        case RefusalReason::ByteOrderMark:
+            return line.substr(3);
+        case RefusalReason::UnclosedQuote:
+            return line + '"';
+        case RefusalReason::EmptyKey:         // "... or remove the line"
+        case RefusalReason::LongWord:         // the same
+        case RefusalReason::KeyWithoutValue:  // "... or remove it"
+            return std::string();
+        case RefusalReason::UnpairedWords:  // "Remove the word left over", where quoted
+            if (line.find('"') == std::string::npos || words.empty()) {
+                return std::nullopt;
+            }
+            return replaced(words.back(), "");
+        case RefusalReason::SettingAtLineEnd:  // "Change the word, or remove the line"
+            return words.empty() ? std::nullopt : std::optional(replaced(words.back(), "x"));
+        case RefusalReason::BackslashBeforeQuote: {
+            const auto word = std::find_if(words.begin(), words.end(), [](const ModelWord& w) {
+                return w.quoted && !w.openQuote && w.text.ends_with('\\');
+            });
+            if (word == words.end()) {
+                return std::nullopt;
+            }
+            std::string mended = line;
+            mended.erase(word->end - 2, 1);
+            return mended;
+        }
+        case RefusalReason::GamedllSharesLine: {  // gamedll and its value on a line of their own
+            const auto key = std::find_if(words.begin(), words.end(), [](const ModelWord& w) {
+                return lowerCase(w.text) == "gamedll";
+            });
+            if (key == words.end() || key + 1 == words.end()) {
+                return std::nullopt;
+            }
+            return line.substr(0, key->start) + "\r\n" +
+                   line.substr(key->start, (key + 1)->end - key->start) + "\r\n" +
+                   line.substr((key + 1)->end);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// Following each box's advice mends its line: step by step the descriptor is written, or
+// refused for another line, and never for the line as it was at an earlier step. (Each step
+// mends one thing; the steps are not counted, only so many are followed.)
+void checkTheAdvice(std::string_view input, velmora::Refusal refusal, std::string_view library) {
+    std::string current(input);
+    std::vector<std::string> seen = {refusal.lineText};
+    for (int step = 0; step < 32; ++step) {
+        const std::optional<std::string> mendedLine = lineAfterAdvice(refusal);
+        // A line removed leaves no line to refuse again.
+        if (!mendedLine || mendedLine->empty()) {
+            return;
+        }
+        const velmora::OriginalLine line =
+            velmora::keepOrdinaryLines(current).lines[static_cast<std::size_t>(refusal.line) - 1];
+        current = current.substr(0, line.start) + *mendedLine + current.substr(line.end);
+        const std::optional<velmora::Refusal> again = velmora::checkRewrite(
+            current, velmora::rewrittenDescriptor(velmora::keepOrdinaryLines(current), library));
+        if (!again || again->line != refusal.line) {
+            return;
+        }
+        require(std::find(seen.begin(), seen.end(), again->lineText) == seen.end());
+        seen.push_back(again->lineText);
+        refusal = *again;
+    }
 }
 
 // A UTF-16 byte-order mark first, or, in the first four characters (at least two), zero
