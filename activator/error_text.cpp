@@ -25,22 +25,12 @@ constexpr std::string_view kLeftBehind =
     "\r\n\r\nliblist.gam was not changed. The file above is safe to delete while "
     "liblist.gam is there.";
 
-// What could not be done, by FileOp.
+// What could not be done: every step but reading and removing is part of saving.
 const char* actionOf(FileOp op) {
-    switch (op) {
-        case FileOp::Read:
-            return "Could not read ";
-        case FileOp::Remove:
-            return "Could not remove ";
-        case FileOp::CheckRewritable:
-        case FileOp::CreateNew:
-        case FileOp::Write:
-        case FileOp::Flush:
-        case FileOp::Close:
-        case FileOp::Replace:
-            break;
+    if (op == FileOp::Read) {
+        return "Could not read ";
     }
-    return "Could not save ";
+    return op == FileOp::Remove ? "Could not remove " : "Could not save ";
 }
 
 constexpr std::string_view kParagraph = "\r\n\r\n";

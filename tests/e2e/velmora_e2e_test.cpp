@@ -48,8 +48,8 @@ constexpr wchar_t kMisreadText[] =
     L"liblist.gam was not changed.\r\n\r\n"
     L"Line 2 holds a setting without a value:\r\n    url_dl\r\n\r\n"
     L"The game reads liblist.gam as pairs of words, a setting and its value, so it would take "
-    L"the next word as the value of url_dl.\r\n\r\n"
-    L"Give url_dl a value, such as url_dl \"\", or remove it, and try again.";
+    L"the next word as its value.\r\n\r\n"
+    L"Give it a value, such as url_dl \"\", or remove it, and try again.";
 
 // The bot variant that swapcfg puts in place while the window is open.
 constexpr char kBotVariant[] = "game \"QOX\"\r\nbots \"6\"\r\ngamedll \"dlls\\hl.dll\"\r\n";
