@@ -39,7 +39,7 @@ constexpr std::string_view kParagraph = "\r\n\r\n";
 // short, as it repeats the line with a change.
 constexpr std::size_t kLongestShownLine = 80;
 constexpr std::size_t kLongestExampleValue = 40;
-constexpr std::size_t kMostExampleWords = 8;
+constexpr std::size_t kMostExampleWords = 6;
 
 // The words a reader counts in `text`: runs of bytes above 0x20.
 std::size_t wordsIn(std::string_view text) {

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An example repeats only a short value.
         RefusalTextCase{"ExampleOfAShortValue", onLine(RefusalReason::UnpairedWords, "game a " + std::string(38, 'b'), {}), "such as game \"a b"},
         RefusalTextCase{"NoExampleOfALongValue", onLine(RefusalReason::UnpairedWords, "game a " + std::string(39, 'b'), {}), "in double quotes, and try again."},
-        RefusalTextCase{"NoExampleOfManyWords", onLine(RefusalReason::UnpairedWords, "game a b c d e f g h", {}), "in double quotes, and try again."},
+        RefusalTextCase{"NoExampleOfManyWords", onLine(RefusalReason::UnpairedWords, "game a b c d e f", {}), "in double quotes, and try again."},
         RefusalTextCase{"NoExampleAfterABracket", onLine(RefusalReason::UnpairedWords, "(beta) game QOX", {"(", "beta", ")", "game", "QOX"}), "in double quotes, and try again."},
         // Quotes are not what breaks a line whose values are quoted already.
         RefusalTextCase{"NoExampleForALineWithQuotes", onLine(RefusalReason::UnpairedWords, "game \"QOX\" \"Deluxe\"", {"game", "QOX", "Deluxe"}), "Remove the word left over, and try again."},
@@ -163,7 +163,9 @@ TEST(RefusalText, IsShortAndWholeForEveryReason) {
     for (int i = 0; i < 100; ++i) {
         manyWords += " w" + std::to_string(i);
     }
-    const std::string lines[] = {"game QOX Mod", manyWords, "\"QOX by the QOX team\"",
+    // The longest line whose example a box gives, among others.
+    const std::string lines[] = {"game Q O X M D", "game Q O X M D Z", manyWords,
+                                 "\"QOX by the QOX team\"",
                                  "game \"QOX\" \"Team Deathmatch Mod\" version"};
     for (int reason = 0; reason <= static_cast<int>(RefusalReason::Unexplained); ++reason) {
         for (const std::string& line : lines) {
