@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The example quotes the value after a key that is a word, and keeps a comment after it.
         RefusalTextCase{"UnpairedWordsExample", onLine(RefusalReason::UnpairedWords, " game QOX Mod // our mod ", {"game", "QOX", "Mod"}), "such as game \"QOX Mod\" // our mod , and try again."},
         RefusalTextCase{"QuotedKeyKeepsItsQuotes", onLine(RefusalReason::KeyWithoutValue, "\"QOX\"", {"QOX"}), "such as \"QOX\" \"\", or remove it"},
+        RefusalTextCase{"ExampleOfTheLongestKey", onLine(RefusalReason::KeyWithoutValue, std::string(40, 'k'), {}), "such as " + std::string(40, 'k') + " \"\""},
         RefusalTextCase{"NoExampleOfAKeyOfManyWords", onLine(RefusalReason::KeyWithoutValue, "\"QOX by the QOX team\"", {"QOX by the QOX team"}), "Give it a value, or remove it"},
         RefusalTextCase{"NoExampleForAValueEndingInABackslash", onLine(RefusalReason::UnpairedWords, "game QOX \\", {"game", "QOX", "\\"}), "in double quotes, and try again."},
         // An example repeats only a short value.
