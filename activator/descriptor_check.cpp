@@ -42,10 +42,6 @@ bool sameEntry(const Entry& a, const Entry& b) {
     return a.key.text == b.key.text && a.value.text == b.value.text;
 }
 
-bool isLongWord(const Word& word) {
-    return !isReadWhole(word);
-}
-
 // A quoted word that ends in a backslash: a KnownNamesOnly engine reads its closing quote
 // as part of it.
 bool endsInBackslashQuote(const Word& word) {
@@ -56,7 +52,7 @@ bool endsInBackslashQuote(const Word& word) {
 // first, each of them whole.
 bool wordsAreSafe(const GameReading& reading) {
     return std::none_of(reading.words.begin(), reading.words.end(), [](const Word& word) {
-        return isLongWord(word) || endsInBackslashQuote(word);
+        return !isReadWhole(word) || endsInBackslashQuote(word);
     });
 }
 
@@ -146,7 +142,7 @@ std::optional<RefusalReason> faultOf(std::string_view current, const Lines& line
     if (!known.words.empty() && !known.words.back().closed) {
         return RefusalReason::UnclosedQuote;
     }
-    if (std::any_of(known.words.begin(), known.words.end(), isLongWord)) {
+    if (!std::all_of(known.words.begin(), known.words.end(), isReadWhole)) {
         return RefusalReason::LongWord;
     }
     if (!wordsAreSafe(known)) {

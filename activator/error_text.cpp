@@ -11,15 +11,24 @@
 namespace velmora {
 namespace {
 
-// What to do where the system refused access, by its cause (AccessRefusal after None).
-constexpr const char* kAccessHints[] = {
-    "Close the game and any program using liblist.gam, and try again.",
-    "liblist.gam is read-only: right-click it, choose Properties, clear Read-only, and try "
-    "again.",
-    "Windows lets Velmora change no file here. Under Program Files, start it with Run as "
-    "administrator; with Controlled folder access on, allow it in Windows Security, Ransomware "
-    "protection; or move the game to a folder of your own, and try again.",
-};
+// What to do where the system refused access, by its cause.
+const char* remedyFor(AccessRefusal refusal) {
+    switch (refusal) {
+        case AccessRefusal::None:
+            break;
+        case AccessRefusal::Held:
+            return "Close the game and any program using liblist.gam, and try again.";
+        case AccessRefusal::ReadOnly:
+            return "liblist.gam is read-only: right-click it, choose Properties, clear Read-only, "
+                   "and try again.";
+        case AccessRefusal::Denied:
+            return "Windows lets Velmora change no file here. Under Program Files, start it with "
+                   "Run as administrator; with Controlled folder access on, allow it in Windows "
+                   "Security, Ransomware protection; or move the game to a folder of your own, "
+                   "and try again.";
+    }
+    return "";
+}
 
 constexpr std::string_view kLeftBehind =
     "\r\n\r\nliblist.gam was not changed. The file above is safe to delete while "
@@ -52,8 +61,8 @@ std::size_t wordsIn(std::string_view text) {
 
 // What a refusal's box says. In the texts $n stands for the line's number, $c for the number
 // of its words, $l for the last of them, $e for an example of the line with its value quoted
-// (", such as ...", where there is a short one), $v for one of the line's one word with an
-// empty value (the same), $s for the size the descriptor would have, $m for the largest the
+// (", such as ...", where there is a short one), $v for an example of the line's one word
+// with an empty value (the same), $s for the size the descriptor would have, $m for the largest the
 // game reads and $L for the longest quoted word it reads whole; $P for the phrase below. A box
 // holds at most 60 words besides the line it shows, and its advice, followed, mends the line
 // or leads on to another. Plain pointers keep the texts small.
@@ -297,7 +306,7 @@ NativeString describeFileError(const FileError& error) {
     text += systemReason(error.code);
     if (const AccessRefusal refusal = accessRefusalOf(error); refusal != AccessRefusal::None) {
         text += nativeFromAscii("\r\n\r\n");
-        text += nativeFromAscii(kAccessHints[static_cast<int>(refusal) - 1]);
+        text += nativeFromAscii(remedyFor(refusal));
     }
     if (error.op == FileOp::Remove) {
         text += nativeFromAscii(kLeftBehind);

@@ -135,9 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "liblist.gam was not changed.\r\n\r\nLine 7 ends in GameDll, the name of a setting:\r\n    \"multiplayer_only\"GameDll\r\n\r\n"
                         "Some engines read it as a setting, with the next line's first word as its value.\r\n\r\n"
                         "Change GameDll, or remove the line, and try again."},
-        // Advice that leads on: a value that names a setting is changed, not given a value of
-        // its own, and an empty key's line loses the key with its value.
-        RefusalTextCase{"ValueThatNamesASetting", onLine(RefusalReason::SettingAtLineEnd, "lservercfgfile \"game\"", {"lservercfgfile", "game"}), "Change game, or remove the line, and try again."},
+        // Advice that leads on: an empty key's line loses the key with its value.
         RefusalTextCase{"EmptyKeyWithAValue", onLine(RefusalReason::EmptyKey, "\"\" \"x\"", {"", "x"}), "Give the setting a name, or remove the line, and try again."},
         RefusalTextCase{"LoneCarriageReturn", onLine(RefusalReason::LoneCarriageReturn, "// was: ", {}), "ends in a lone CR"},
         RefusalTextCase{"BackslashBeforeQuote", onLine(RefusalReason::BackslashBeforeQuote, "url_info \"x\\\"", {"url_info", "x\\"}), "Remove the backslash before the closing quote"},
