@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "fingerprint.h"
 
 namespace swapcfg {
 
@@ -46,27 +49,37 @@ class FileOps {
     // the test-open.
     virtual RenameResult renameNoReplace(const NativeString& from, const NativeString& to) = 0;
 
-    // True when something, of any kind, has the name.
-    virtual bool exists(const NativeString& name) = 0;
+    // The names in the folder that `start` points into that begin as the name `start` ends,
+    // each without that beginning: with "C:\qox\" every name in C:\qox, with "/srv/qox/test_"
+    // "liblist.gam" for test_liblist.gam. Windows' names are the same in any letter case, so
+    // there they come in small ASCII letters.
+    virtual std::vector<NativeString> namesStartingWith(const NativeString& start) = 0;
 
-    // The test-open of a backup or a bot variant, which asks whether a restore or an install
-    // can move it: true when `name` is a regular file on a disk that opens for reading and,
-    // where the system lets it ask, for the move. Never waits for a writer, and never takes a
-    // directory, a pipe or a device for a file to move. Each platform asks for what it can:
+    // The size and hash of what `name` holds, where it is a regular file on a disk that opens
+    // for reading and, where the system lets it ask, for a move; nothing elsewhere. Never
+    // waits for a writer, and never takes a directory, a pipe or a device for a file to move:
     // - Windows opens it for reading and deletion, as a move needs: a file that another
     //   program holds open without FILE_SHARE_DELETE fails (after the wait for a busy file),
     //   so it is skipped rather than found immovable part way through;
     // - Linux opens it for reading only: a file that cannot be moved (the immutable flag, a
     //   folder without write permission) passes, and the run finds out when it moves it.
-    virtual bool isMovableFile(const NativeString& name) = 0;
+    virtual std::optional<Fingerprint> fingerprint(const NativeString& name) = 0;
 
-    // Creates an empty file at `name`; false where the name is taken or the file cannot be
-    // made.
-    virtual bool createEmptyFile(const NativeString& name) = 0;
+    // What the regular file `name` holds, where that is at most `limit` bytes.
+    virtual std::optional<std::string> readSmallFile(const NativeString& name,
+                                                     std::size_t limit) = 0;
 
-    // Removes `name` if it is an empty regular file, the only kind swapcfg ever removes;
-    // read-only or not, as the file is swapcfg's own.
-    virtual void removeEmptyFile(const NativeString& name) = 0;
+    // Makes a new file at `name` that holds `content`; false where the name is taken or the
+    // file cannot be made whole (a part made is removed again).
+    virtual bool createFile(const NativeString& name, std::string_view content) = 0;
+
+    // Removes `name` where it is a regular file that holds exactly `content`, read-only or
+    // not: swapcfg's own record, read back before it goes. True when it went.
+    virtual bool removeIfHolds(const NativeString& name, std::string_view content) = 0;
+
+    // Removes `name` where it is a regular file with the same bytes as the regular file
+    // `other`, and another file than it: a copy that adds nothing. True when it went.
+    virtual bool removeIfSameAs(const NativeString& name, const NativeString& other) = 0;
 
     // Where `name` and `other` are two names of one file, and swapcfg moves files in that
     // folder by a link and an unlink (so that a stopped move may have left them), removes the

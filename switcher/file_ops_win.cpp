@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -193,6 +194,76 @@ Handle folderMutex(const NativeString& name) {
                                    0, SYNCHRONIZE | MUTEX_MODIFY_STATE));
 }
 
+// A search that FindFirstFileExW began.
+struct FindHandleTraits : HandleTraits {
+    static bool owns(Type handle) { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
+    static void release(Type handle) { ::FindClose(handle); }
+};
+using FindHandle = Owned<FindHandleTraits>;
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A file on a disk, opened as asked; a busy one is waited for. Without
+// FILE_FLAG_BACKUP_SEMANTICS a directory does not open; a pipe or a device that opens is not
+// a file on a disk.
+Handle openFileOnDisk(const NativeString& name, DWORD access, DWORD share) {
+    const NativeString longName = longPathForm(name);
+    Handle file;
+    retryWhileBusy([&] {
+        file = Handle(::CreateFileW(longName.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        return static_cast<bool>(file);
+    });
+    return file && ::GetFileType(file.get()) == FILE_TYPE_DISK ? std::move(file) : Handle();
+}
+
+// Reads the file to its end, into the fingerprint where there is one, else into `content`
+// while that stays within `limit`.
+bool readAll(HANDLE file, Fingerprint* print, std::string* content, std::size_t limit) {
+    std::array<char, 16384> buffer{};
+    for (DWORD count = 1; count != 0;) {
+        if (!::ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr)) {
+            return false;
+        }
+        const std::string_view bytes(buffer.data(), count);
+        if (print) {
+            print->add(bytes);
+        } else if ((*content += bytes).size() > limit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A copy is compared whole in memory; one larger than this is kept instead.
+constexpr std::size_t kLargestCopyCompared = std::size_t{64} << 20;
+
+// Which file of its volume `name` is; two names of one file have the same.
+std::optional<std::uint64_t> fileId(const NativeString& name) {
+    const Handle file = openFileOnDisk(name, FILE_READ_ATTRIBUTES, kShareAll);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !::GetFileInformationByHandle(file.get(), &information)) {
+        return std::nullopt;
+    }
+    return (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+}
+
+// Marks the open file for deletion when its last handle closes; a read-only one loses that
+// attribute first, as the file is this program's own or a copy of one that stays.
+bool deleteOnClose(HANDLE file) {
+    FILE_BASIC_INFO basic{};
+    if (::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic)) &&
+        (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        basic.FileAttributes &= ~DWORD{FILE_ATTRIBUTE_READONLY};
+        basic.FileAttributes =
+            basic.FileAttributes == 0 ? FILE_ATTRIBUTE_NORMAL : basic.FileAttributes;
+        ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic));
+    }
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof(disposition)) != FALSE;
+}
+
 // A separator at the end, or a drive alone ("C:"): the names that follow are in a folder.
 bool endsAsAFolder(const NativeString& prefix) {
     const wchar_t last = prefix.back();
@@ -217,46 +288,75 @@ class WinFileOps final : public FileOps {
                    : RenameResult::Failed;
     }
 
-    bool exists(const NativeString& name) override {
-        return ::GetFileAttributesW(longPathForm(name).c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
-
-    // Asks for DELETE too, the access a move needs: a backup that another program holds open
-    // without FILE_SHARE_DELETE cannot be moved, and so is no backup to restore. Without
-    // FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened; a pipe or a device that opens
-    // is not a file on a disk.
-    bool isMovableFile(const NativeString& name) override {
-        const NativeString longName = longPathForm(name);
-        Handle file;
-        retryWhileBusy([&] {
-            file = Handle(::CreateFileW(longName.c_str(), GENERIC_READ | DELETE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-            return static_cast<bool>(file);
-        });
-        return file && ::GetFileType(file.get()) == FILE_TYPE_DISK;
-    }
-
-    bool createEmptyFile(const NativeString& name) override {
-        return static_cast<bool>(
-            Handle(::CreateFileW(longPathForm(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr)));
-    }
-
-    void removeEmptyFile(const NativeString& name) override {
-        const NativeString longName = longPathForm(name);
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (!::GetFileAttributesExW(longName.c_str(), GetFileExInfoStandard, &data) ||
-            (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || data.nFileSizeLow != 0 ||
-            data.nFileSizeHigh != 0) {
-            return;
+    std::vector<NativeString> namesStartingWith(const NativeString& start) override {
+        std::vector<NativeString> names;
+        const auto leaf = static_cast<int>(start.size() - (start.find_last_of(L"\\/:") + 1));
+        WIN32_FIND_DATAW found{};
+        const FindHandle search(::FindFirstFileExW(longPathForm(start + L'*').c_str(),
+                                                   FindExInfoBasic, &found, FindExSearchNameMatch,
+                                                   nullptr, 0));
+        for (bool more = static_cast<bool>(search); more;
+             more = ::FindNextFileW(search.get(), &found) != FALSE) {
+            // The pattern also matches 8.3 names, whose long names may begin otherwise.
+            if (std::wcslen(found.cFileName) < static_cast<std::size_t>(leaf) ||
+                ::CompareStringOrdinal(found.cFileName, leaf, start.c_str() + start.size() - leaf,
+                                       leaf, TRUE) != CSTR_EQUAL) {
+                continue;
+            }
+            NativeString& name = names.emplace_back(found.cFileName + leaf);
+            for (wchar_t& unit : name) {
+                unit = unit >= L'A' && unit <= L'Z' ? static_cast<wchar_t>(unit | 0x20) : unit;
+            }
         }
-        // DeleteFileW refuses a read-only file; the record is this program's own.
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            ::SetFileAttributesW(longName.c_str(),
-                                 data.dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+        return names;
+    }
+
+    // Asks for DELETE too, the access a move needs: a file that another program holds open
+    // without FILE_SHARE_DELETE cannot be moved, and so is no file to restore.
+    std::optional<Fingerprint> fingerprint(const NativeString& name) override {
+        const Handle file = openFileOnDisk(name, GENERIC_READ | DELETE, kShareAll);
+        Fingerprint print;
+        return file && readAll(file.get(), &print, nullptr, 0) ? std::optional(print)
+                                                               : std::nullopt;
+    }
+
+    std::optional<std::string> readSmallFile(const NativeString& name, std::size_t limit) override {
+        const Handle file = openFileOnDisk(name, GENERIC_READ, kShareAll);
+        std::string content;
+        return file && readAll(file.get(), nullptr, &content, limit) ? std::optional(content)
+                                                                     : std::nullopt;
+    }
+
+    bool createFile(const NativeString& name, std::string_view content) override {
+        const Handle file(::CreateFileW(longPathForm(name).c_str(), GENERIC_WRITE | DELETE, 0,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        if (!file) {
+            return false;
         }
-        retryWhileBusy([&] { return ::DeleteFileW(longName.c_str()) != FALSE; });
+        if (::WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written,
+                        nullptr) &&
+            written == content.size()) {
+            return true;
+        }
+        deleteOnClose(file.get());
+        return false;
+    }
+
+    // Others may read the file while it is compared, but not change it.
+    bool removeIfHolds(const NativeString& name, std::string_view content) override {
+        const Handle file = openFileOnDisk(name, GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_DELETE);
+        std::string held;
+        return file && readAll(file.get(), nullptr, &held, content.size()) && held == content &&
+               deleteOnClose(file.get());
+    }
+
+    // Two names of one file (a link) are not a copy.
+    bool removeIfSameAs(const NativeString& name, const NativeString& other) override {
+        const std::optional<std::uint64_t> id = fileId(name);
+        const std::optional<std::string> content = readSmallFile(other, kLargestCopyCompared);
+        return id && id != fileId(other) && content && removeIfHolds(name, *content);
     }
 
     // MoveFileExW moves in one step.

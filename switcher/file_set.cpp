@@ -1,367 +1,372 @@
 #include "file_set.h"
 
 #include <algorithm>
-#include <optional>
-#include <string_view>
-#include <vector>
+
+#include "record.h"
 
 namespace swapcfg {
 
 NativeString joinedName(const NativeString& prefix, std::string_view fileName) {
     NativeString name = prefix;
-    name.append(fileName.begin(), fileName.end());
+    for (const char c : fileName) {
+        name += static_cast<NativeString::value_type>(c);
+    }
     return name;
+}
+
+NativeString nameOf(const NativeString& prefix, std::size_t entry, Slot slot, int number) {
+    const FileSetEntry& names = kFileSet[entry];
+    switch (slot) {
+        case Slot::Live:
+            return joinedName(prefix, names.live);
+        case Slot::Backup:
+            return joinedName(prefix, names.backup);
+        case Slot::BotVariant:
+            return joinedName(prefix, names.botVariant);
+        default:
+            break;
+    }
+    NativeString name = joinedName(joinedName(prefix, names.live), ".swapcfg-");
+    if (number >= 10) {
+        name += static_cast<NativeString::value_type>('0' + number / 10);
+    }
+    name += static_cast<NativeString::value_type>('0' + number % 10);
+    return joinedName(name, kNumberedExtensions[static_cast<std::size_t>(slot) - 3]);
 }
 
 namespace {
 
-struct EntryNames {
-    NativeString live;
-    NativeString backup;
-    NativeString botVariant;
-};
-
-EntryNames namesOf(const FileSetEntry& entry, const NativeString& prefix) {
-    return {joinedName(prefix, entry.live), joinedName(prefix, entry.backup),
-            joinedName(prefix, entry.botVariant)};
-}
-
-NativeString numberedName(const NativeString& live, int attempt, std::string_view extension) {
-    NativeString name = joinedName(live, ".swapcfg-");
-    const std::size_t digits = name.size();
-    do {
-        name.insert(name.begin() + static_cast<std::ptrdiff_t>(digits),
-                    static_cast<NativeString::value_type>('0' + attempt % 10));
-        attempt /= 10;
-    } while (attempt != 0);
-    return joinedName(name, extension);
-}
-
-// Moves `from` to the first free temporary name of the entry whose live file is `live`.
-std::optional<NativeString> setAside(FileOps& files, const NativeString& from,
-                                     const NativeString& live) {
-    for (int attempt = 0; attempt < kAsideNameTries; ++attempt) {
-        NativeString aside = asideName(live, attempt);
-        switch (files.renameNoReplace(from, aside)) {
-            case RenameResult::Renamed:
-                return aside;
-            case RenameResult::TargetTaken:
-                continue;  // one that could not be settled: pass it over, leave it alone
-            case RenameResult::Failed:
-                return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-void keepUnderItsOwnName(FileOps& files, const NativeString& live, const NativeString& aside) {
-    for (int attempt = 0; attempt < kKeptNameTries; ++attempt) {
-        if (files.renameNoReplace(aside, keptName(live, attempt)) != RenameResult::TargetTaken) {
-            return;
-        }
+// Which of the slot's names are there, one bit per number (a name without one: bit 0).
+unsigned namesThere(const EntryState& entry, Slot slot) {
+    switch (slot) {
+        case Slot::Live:
+            return entry.live.exists ? 1u : 0u;
+        case Slot::Backup:
+            return entry.backup.exists ? 1u : 0u;
+        case Slot::BotVariant:
+            return entry.botVariant.exists ? 1u : 0u;
+        default:
+            return entry.numbered[static_cast<std::size_t>(slot) - 3];
     }
 }
 
-// The one rule for a set-aside file, whichever step put it there: the live name where it is
-// free, else the bot variant's, else a kept name. A file that will not move stays as it is.
-void settle(FileOps& files, const EntryNames& names, const NativeString& aside) {
-    if (files.renameNoReplace(aside, names.live) != RenameResult::TargetTaken) {
-        return;
-    }
-    if (files.renameNoReplace(aside, names.botVariant) != RenameResult::TargetTaken) {
-        return;
-    }
-    keepUnderItsOwnName(files, names.live, aside);
+// Adds a step that moves the entry's file at `from`.
+void moveFile(Plan& plan, std::size_t entry, Place from, Place to, Way way = Way::Rename,
+              bool needed = false) {
+    plan.steps.push_back({entry, from, false, way, to, needed});
 }
 
-// The bot variant moves beside the live file first, so that the live file moves only once
-// something waits to take its place; settling then puts it in (or back, where the live file
-// stayed because its backup's name is taken).
-void installKeepingTheLiveFile(FileOps& files, const EntryNames& names) {
-    const std::optional<NativeString> incoming = setAside(files, names.botVariant, names.live);
-    if (!incoming) {
-        return;
-    }
-    const bool movedToBackup =
-        files.renameNoReplace(names.live, names.backup) == RenameResult::Renamed;
-    settle(files, names, *incoming);
-    if (movedToBackup && !files.exists(names.live)) {
-        files.renameNoReplace(names.backup, names.live);
-    }
+// Sends the file at `from`, or the one a step before set aside, on.
+void settle(Plan& plan, std::size_t entry, Place from, bool fromAside, const EntryState& state,
+            Way way = Way::Settle) {
+    moveFile(plan, entry, from, {Slot::Kept, namesThere(state, Slot::Kept)}, way);
+    plan.steps.back().fromAside = fromAside;
 }
 
-// A backup and no bot variant: as an install leaves an entry. Taken for one whatever record
-// there is or is not, so that a lost record never leaves the bot files in place for good.
-bool looksInstalled(FileOps& files, const EntryNames& names) {
-    return files.exists(names.backup) && !files.exists(names.botVariant);
+void setAside(Plan& plan, std::size_t entry, Slot from, bool needed = false) {
+    moveFile(plan, entry, {from}, {Slot::Aside, kEveryNumber}, Way::Rename, needed);
+}
+
+// A backup and no bot variant: as an install leaves an entry.
+bool looksInstalled(const EntryState& entry) {
+    return entry.backup.exists && !entry.botVariant.exists;
+}
+
+// Whether the folder shows the line's install in the entry, judged by content: its backup is
+// still the file it backed up, and its bot variant is not back at its name while something
+// else is live (as after a restore). A record without fingerprints is judged by names.
+bool showsInstall(const RecordLine& line, const EntryState& entry, bool fingerprinted) {
+    if (line.change == EntryChange::BotAdded) {
+        return entry.live.exists &&
+               ((fingerprinted && entry.live.content == line.placed) || !entry.botVariant.exists);
+    }
+    if (line.change == EntryChange::None || !fingerprinted) {
+        return line.change != EntryChange::None && entry.backup.exists;
+    }
+    const bool botVariantBack = line.placed && entry.botVariant.content == line.placed &&
+                                entry.live.exists && entry.live.content != line.placed;
+    return line.backedUp && entry.backup.content == line.backedUp && !botVariantBack &&
+           (line.placed || !entry.live.exists);
+}
+
+// Whether the line speaks of the files in the entry at all: they show its install, hold the
+// backup it made, or are as it found them (an install stopped before the entry).
+bool fits(const RecordLine& line, const EntryState& entry, bool fingerprinted) {
+    const bool backupFits = line.change == EntryChange::BackedUp && line.backedUp &&
+                            entry.backup.content == line.backedUp;
+    const bool notBegun = line.change == EntryChange::BackedUp
+                              ? !entry.backup.exists && entry.live.content == line.backedUp
+                              : !entry.live.exists && entry.botVariant.content == line.placed;
+    return !fingerprinted || backupFits || notBegun || showsInstall(line, entry, fingerprinted);
+}
+
+// The record's line for the entry, where a trusted record has one that fits it.
+const RecordLine* lineFor(const FolderState& state, bool trusted, std::size_t entry) {
+    if (!trusted) {
+        return nullptr;
+    }
+    const RecordLine& line = state.record->lines[entry];
+    return fits(line, state.entries[entry], state.record->fingerprinted) ? &line : nullptr;
 }
 
 // What an install without a record does to the entry as it finds it.
-EntryChange plannedChange(FileOps& files, const FileSetEntry& entry, const EntryNames& names) {
-    if (looksInstalled(files, names)) {
+EntryChange plannedChange(const FileSetEntry& entry, const EntryState& state) {
+    if (looksInstalled(state)) {
         return EntryChange::BackedUp;  // done already: a restore puts the backup back
     }
-    const bool hasBotVariant = files.isMovableFile(names.botVariant);
-    if (!files.exists(names.live)) {
+    const bool hasBotVariant = state.botVariant.content.has_value();
+    if (!state.live.exists) {
         return hasBotVariant ? EntryChange::BotAdded : EntryChange::None;
     }
     // A backup beside its bot variant is a copy the owner keeps: it stays, and so does the
     // live file.
-    if (files.exists(names.backup) || (entry.gameNeedsIt && !hasBotVariant)) {
+    if (state.backup.exists || (entry.gameNeedsIt && !hasBotVariant)) {
         return EntryChange::None;
     }
     return EntryChange::BackedUp;
 }
 
-// Carries out the entry's change from wherever an earlier, stopped run of it left off; where
-// it is done, nothing is left to do.
-void installEntry(FileOps& files, const FileSetEntry& entry, const EntryNames& names,
-                  EntryChange change) {
-    if (change == EntryChange::None) {
+// The entry's change, from wherever an earlier, stopped run of it left off; where it is
+// done, nothing is left to do. The bot variant moves beside the descriptor first, so that the
+// descriptor moves only once something waits to take its place.
+void installEntry(Plan& plan, std::size_t i, EntryChange change, const EntryState& entry) {
+    const bool backsUp =
+        change == EntryChange::BackedUp && entry.live.exists && !entry.backup.exists;
+    if (backsUp && kFileSet[i].gameNeedsIt) {
+        if (entry.botVariant.content) {
+            setAside(plan, i, Slot::BotVariant, true);
+            moveFile(plan, i, {Slot::Live}, {Slot::Backup});
+            settle(plan, i, {}, true, entry);
+            moveFile(plan, i, {Slot::Backup}, {Slot::Live});  // where the live file stayed
+        }
         return;
     }
-    if (change == EntryChange::BackedUp && files.exists(names.live) &&
-        !files.exists(names.backup)) {
-        if (entry.gameNeedsIt) {
-            if (files.isMovableFile(names.botVariant)) {
-                installKeepingTheLiveFile(files, names);
-            }
+    if (backsUp) {
+        moveFile(plan, i, {Slot::Live}, {Slot::Backup});
+    }
+    if (change != EntryChange::None && entry.botVariant.content &&
+        (backsUp || !entry.live.exists)) {
+        moveFile(plan, i, {Slot::BotVariant}, {Slot::Live});
+    }
+}
+
+// The live file is no longer what the install put there, and a new bot variant came too.
+bool updatedDuringSession(const EntryState& entry, const std::optional<Fingerprint>& placed) {
+    return entry.live.exists && entry.live.content != placed && entry.botVariant.exists &&
+           entry.botVariant.content != placed && entry.botVariant.content != entry.live.content;
+}
+
+void restoreEntry(Plan& plan, std::size_t i, const RecordLine* line, const EntryState& entry,
+                  bool fingerprinted) {
+    const EntryChange change =
+        line ? line->change : (looksInstalled(entry) ? EntryChange::BackedUp : EntryChange::None);
+    const bool updated = line && fingerprinted && updatedDuringSession(entry, line->placed);
+    if (change == EntryChange::BackedUp && entry.backup.content) {
+        if (updated) {
+            moveFile(plan, i, {Slot::Backup}, {}, Way::MakeOlder);
             return;
         }
-        files.renameNoReplace(names.live, names.backup);
-    }
-    if (!files.exists(names.live) && files.isMovableFile(names.botVariant)) {
-        files.renameNoReplace(names.botVariant, names.live);
-    }
-}
-
-// The live file makes way under a temporary name, so that nothing has gone before the
-// backup has moved in.
-void restoreBackedUpEntry(FileOps& files, const EntryNames& names) {
-    if (!files.isMovableFile(names.backup)) {
-        return;
-    }
-    const std::optional<NativeString> aside = setAside(files, names.live, names.live);
-    files.renameNoReplace(names.backup, names.live);
-    if (aside) {
-        settle(files, names, *aside);
-    }
-}
-
-// The bot variant an install put in place goes back to its own name, or to a kept name
-// where that is taken; the live name stays empty, as it was before the install.
-void restoreAddedBotVariant(FileOps& files, const EntryNames& names) {
-    if (!files.exists(names.live)) {
-        return;
-    }
-    const std::optional<NativeString> aside = setAside(files, names.live, names.live);
-    if (aside && files.renameNoReplace(*aside, names.botVariant) == RenameResult::TargetTaken) {
-        keepUnderItsOwnName(files, names.live, *aside);
-    }
-}
-
-NativeString planDigits(const InstallPlan& plan) {
-    NativeString digits;
-    for (const EntryChange change : plan) {
-        digits += static_cast<NativeString::value_type>(change);
-    }
-    return digits;
-}
-
-// The plan of the record in the folder, if there is one.
-std::optional<InstallPlan> recordedPlan(FileOps& files, const NativeString& prefix) {
-    constexpr std::array<EntryChange, 3> kChanges = {EntryChange::None, EntryChange::BackedUp,
-                                                     EntryChange::BotAdded};
-    // Each entry's change is one digit of a number in base 3.
-    std::size_t combinations = 1;
-    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-        combinations *= kChanges.size();
-    }
-    InstallPlan plan{};
-    for (std::size_t combination = 0; combination < combinations; ++combination) {
-        std::size_t rest = combination;
-        for (EntryChange& change : plan) {
-            change = kChanges[rest % kChanges.size()];
-            rest /= kChanges.size();
+        // The live file makes way under a temporary name, so that nothing has gone before
+        // the backup has moved in.
+        if (entry.live.exists) {
+            setAside(plan, i, Slot::Live);
         }
-        if (files.exists(recordName(prefix, plan))) {
-            return plan;
+        moveFile(plan, i, {Slot::Backup}, {Slot::Live});
+        if (entry.live.exists) {
+            settle(plan, i, {}, true, entry);
         }
-    }
-    return std::nullopt;
-}
-
-// Whether the folder shows any part of the install: a backed-up entry's backup, or a bot
-// variant in the live name's place. A record whose install shows nowhere is stale: its
-// restore is done, or its install never began. (A killed run shows part of it.)
-bool showsInstall(FileOps& files, const NativeString& prefix, const InstallPlan& plan) {
-    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-        const EntryNames names = namesOf(kFileSet[i], prefix);
-        if ((plan[i] == EntryChange::BackedUp && files.exists(names.backup)) ||
-            (plan[i] == EntryChange::BotAdded && files.exists(names.live) &&
-             !files.exists(names.botVariant))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Removes a record. One that cannot be removed (it holds something) goes to a name that no
-// run reads as a record, so that no later run obeys it.
-void dropRecord(FileOps& files, const NativeString& record) {
-    files.removeEmptyFile(record);
-    if (!files.exists(record)) {
-        return;
-    }
-    const NativeString stale = joinedName(record, ".stale");
-    if (files.renameNoReplace(record, stale) == RenameResult::TargetTaken) {
-        files.dropSecondName(record, stale);  // a rename a stop cut in two
-    }
-}
-
-// The record's plan where the folder bears it out; a stale record is dropped.
-std::optional<InstallPlan> trustedPlan(FileOps& files, const NativeString& prefix) {
-    const std::optional<InstallPlan> recorded = recordedPlan(files, prefix);
-    if (!recorded || showsInstall(files, prefix, *recorded)) {
-        return recorded;
-    }
-    dropRecord(files, recordName(prefix, *recorded));
-    return std::nullopt;
-}
-
-// Plans from the folder as it is and writes the record, where the install changes anything.
-std::optional<InstallPlan> newPlan(FileOps& files, const NativeString& prefix) {
-    InstallPlan plan{};
-    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-        plan[i] = plannedChange(files, kFileSet[i], namesOf(kFileSet[i], prefix));
-    }
-    if (std::ranges::all_of(plan, [](EntryChange c) { return c == EntryChange::None; })) {
-        return std::nullopt;
-    }
-    // A stale record of the same plan that could not be dropped says the same.
-    const NativeString name = recordName(prefix, plan);
-    if (!files.createEmptyFile(name) && !files.exists(name)) {
-        return std::nullopt;
-    }
-    return plan;
-}
-
-// The names of one file that a stopped link-and-unlink move left: the later one goes. Only
-// the pairs of names that one of this program's moves joins are looked at: two names that
-// another tool gave one file (a link that saves space) stay.
-void dropSecondNames(FileOps& files, const EntryNames& names) {
-    const auto present = [&](NativeString (*nameOf)(const NativeString&, int), int tries) {
-        std::vector<NativeString> found;
-        for (int attempt = 0; attempt < tries; ++attempt) {
-            if (NativeString name = nameOf(names.live, attempt); files.exists(name)) {
-                found.push_back(std::move(name));
-            }
-        }
-        return found;
-    };
-    const auto drop = [&](const NativeString& earlier, const NativeString& later) {
-        return files.exists(earlier) && files.exists(later) && files.dropSecondName(later, earlier);
-    };
-    const std::vector<NativeString> kept = present(keptName, kKeptNameTries);
-    drop(names.live, names.backup);
-    drop(names.live, names.botVariant);
-    for (const NativeString& aside : present(asideName, kAsideNameTries)) {
-        if (drop(names.live, aside) || drop(names.botVariant, aside)) {
-            continue;
-        }
-        for (const NativeString& keptFile : kept) {
-            drop(aside, keptFile);
-        }
+    } else if (change == EntryChange::BotAdded && entry.live.exists && !updated) {
+        // The live name stays empty, as it was before the install.
+        setAside(plan, i, Slot::Live);
+        settle(plan, i, {}, true, entry, Way::SettleAway);
     }
 }
 
 }  // namespace
 
-NativeString asideName(const NativeString& live, int attempt) {
-    return numberedName(live, attempt, ".tmp");
+namespace {
+
+// Whether the name, in the platform's characters, spells `text` from `at` on.
+bool spellsAt(const NativeString& name, std::size_t at, std::string_view text) {
+    return name.size() >= at + text.size() &&
+           std::equal(text.begin(), text.end(), name.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char c, auto n) { return n == static_cast<NativeString::value_type>(c); });
 }
 
-NativeString keptName(const NativeString& live, int attempt) {
-    return numberedName(live, attempt, ".kept");
+bool spells(const NativeString& name, std::string_view text) {
+    return name.size() == text.size() && spellsAt(name, 0, text);
 }
 
-bool namesAnyFileOfTheSet(FileOps& files, const NativeString& prefix) {
-    for (const FileSetEntry& entry : kFileSet) {
-        const EntryNames names = namesOf(entry, prefix);
-        if (files.exists(names.live) || files.exists(names.backup) ||
-            files.exists(names.botVariant)) {
+}  // namespace
+
+FileLook* placeInState(FolderState& state, const NativeString& nameAfterPrefix) {
+    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
+        EntryState& entry = state.entries[i];
+        const FileSetEntry& names = kFileSet[i];
+        for (auto [name, look] : {std::pair{names.live, &entry.live},
+                                  {names.backup, &entry.backup},
+                                  {names.botVariant, &entry.botVariant}}) {
+            if (spells(nameAfterPrefix, name)) {
+                look->exists = true;
+                return look;
+            }
+        }
+        // "<live>.swapcfg-", a number from 0 to 15 as nameOf writes it, an extension.
+        std::size_t at = names.live.size() + 9;
+        if (!spellsAt(nameAfterPrefix, 0, names.live) ||
+            !spellsAt(nameAfterPrefix, names.live.size(), ".swapcfg-")) {
+            continue;
+        }
+        int number = 0;
+        for (; at < nameAfterPrefix.size() && nameAfterPrefix[at] >= '0' &&
+               nameAfterPrefix[at] <= '9' && number < kNumberedNames;
+             ++at) {
+            number = number * 10 + (nameAfterPrefix[at] - '0');
+        }
+        for (std::size_t kind = 0; kind < kNumberedExtensions.size(); ++kind) {
+            const std::size_t digits = number >= 10 ? 2 : 1;
+            if (number < kNumberedNames && at == names.live.size() + 9 + digits &&
+                nameAfterPrefix.size() == at + kNumberedExtensions[kind].size() &&
+                spellsAt(nameAfterPrefix, at, kNumberedExtensions[kind]) &&
+                (number == 0 || nameAfterPrefix[names.live.size() + 9] != '0')) {
+                entry.numbered[kind] |= 1u << number;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool namesTheRecord(const NativeString& nameAfterPrefix) {
+    return spells(nameAfterPrefix, kRecordName);
+}
+
+std::optional<RecordLines> legacyRecordPlan(const NativeString& nameAfterPrefix) {
+    constexpr std::string_view kStart = "liblist.gam.swapcfg-";
+    constexpr std::string_view kEnd = ".installed";
+    RecordLines lines{};
+    if (nameAfterPrefix.size() != kStart.size() + lines.size() + kEnd.size() ||
+        !spellsAt(nameAfterPrefix, 0, kStart) ||
+        !spellsAt(nameAfterPrefix, kStart.size() + lines.size(), kEnd)) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto digit = nameAfterPrefix[kStart.size() + i];
+        if (digit < '0' || digit > '2') {
+            return std::nullopt;
+        }
+        lines[i].change = static_cast<EntryChange>(digit - '0');
+    }
+    return lines;
+}
+
+bool recordIsTrusted(const FolderState& state) {
+    if (!state.record) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
+        if (showsInstall(state.record->lines[i], state.entries[i], state.record->fingerprinted)) {
             return true;
         }
     }
     return false;
 }
 
-NativeString recordName(const NativeString& prefix, const InstallPlan& plan) {
-    return joinedName(joinedName(prefix, "liblist.gam.swapcfg-") + planDigits(plan), ".installed");
-}
-
-void installBotVariants(FileOps& files, const NativeString& prefix) {
-    std::optional<InstallPlan> plan = trustedPlan(files, prefix);
-    if (!plan) {
-        plan = newPlan(files, prefix);
-    }
-    if (!plan) {
-        return;
-    }
+// Only the pairs of names that one of this program's moves joins are looked at: two names
+// that another tool gave one file (a link that saves space) stay. A set-aside file then tries
+// the kept names in turn, so that one a dropped second name freed is taken again.
+Plan planMending(const FolderState& state) {
+    constexpr std::array<std::pair<Slot, Slot>, 6> kJoinedByAMove = {{
+        {Slot::Live, Slot::Backup},
+        {Slot::Live, Slot::BotVariant},
+        {Slot::Backup, Slot::Older},
+        {Slot::Live, Slot::Aside},
+        {Slot::BotVariant, Slot::Aside},
+        {Slot::Aside, Slot::Kept},
+    }};
+    Plan plan;
+    plan.prefix = state.prefix;
     for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-        installEntry(files, kFileSet[i], namesOf(kFileSet[i], prefix), (*plan)[i]);
-    }
-}
-
-// Without a record: each entry that looks installed, as one whose live file was backed up.
-InstallPlan plannedFromLooks(FileOps& files, const NativeString& prefix) {
-    InstallPlan plan{};
-    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-        plan[i] = looksInstalled(files, namesOf(kFileSet[i], prefix)) ? EntryChange::BackedUp
-                                                                      : EntryChange::None;
+        const EntryState& entry = state.entries[i];
+        for (const auto& [earlier, later] : kJoinedByAMove) {
+            const unsigned earlierThere = namesThere(entry, earlier);
+            const unsigned laterThere = namesThere(entry, later);
+            for (int e = 0; e < kNumberedNames; ++e) {
+                for (int l = 0; l < kNumberedNames; ++l) {
+                    if ((earlierThere >> e & laterThere >> l & 1u) != 0) {
+                        moveFile(plan, i, {later, 1u << l}, {earlier, 1u << e},
+                                 Way::DropSecondName);
+                    }
+                }
+            }
+        }
+        for (int number = 0; number < kNumberedNames; ++number) {
+            if ((entry.numbered[0] >> number & 1u) != 0) {
+                settle(plan, i, {Slot::Aside, 1u << number}, false, entry);
+            }
+        }
     }
     return plan;
 }
 
-// The record goes only once every entry is restored: a restore that a locked file stopped
-// part way is finished by the next one, by the same plan.
-void restoreBackups(FileOps& files, const NativeString& prefix) {
-    const std::optional<InstallPlan> recorded = trustedPlan(files, prefix);
-    const InstallPlan plan = recorded ? *recorded : plannedFromLooks(files, prefix);
-    bool restored = true;
-    // Added bot variants first: while a backup is still to restore, the folder bears the
-    // record out, so that a restore stopped part way is finished by the same plan.
-    for (const EntryChange pass : {EntryChange::BotAdded, EntryChange::BackedUp}) {
-        for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-            if (plan[i] != pass) {
-                continue;
-            }
-            const EntryNames names = namesOf(kFileSet[i], prefix);
-            if (pass == EntryChange::BackedUp) {
-                restoreBackedUpEntry(files, names);
-                restored = restored && !files.exists(names.backup);
-            } else {
-                restoreAddedBotVariant(files, names);
-                restored = restored && !files.exists(names.live);
-            }
+Plan planInstall(const FolderState& state) {
+    Plan plan;
+    plan.prefix = state.prefix;
+    RecordLines lines{};
+    const bool trusted = recordIsTrusted(state);
+    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
+        const EntryState& entry = state.entries[i];
+        const RecordLine* recorded = lineFor(state, trusted, i);
+        lines[i].change = trusted ? (recorded ? recorded->change : EntryChange::None)
+                                  : plannedChange(kFileSet[i], entry);
+        if (lines[i].change == EntryChange::None || trusted) {
+            continue;
+        }
+        const bool done = looksInstalled(entry);
+        lines[i].placed = done ? entry.live.content : entry.botVariant.content;
+        if (lines[i].change == EntryChange::BackedUp) {
+            lines[i].backedUp = done ? entry.backup.content : entry.live.content;
         }
     }
-    if (recorded && restored) {
-        dropRecord(files, recordName(prefix, *recorded));
+    if (!trusted) {
+        plan.staleRecord = state.record ? &*state.record : nullptr;
+        if (std::ranges::all_of(lines, [](auto& l) { return l.change == EntryChange::None; })) {
+            return plan;
+        }
+        if (!state.recordNameTaken) {
+            plan.newRecord = recordText(lines);
+        }
     }
+    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
+        const EntryState& entry = state.entries[i];
+        // An entry whose live file is not the one the record backed up is no longer the
+        // record's to finish.
+        const bool startsOver = trusted && state.record->fingerprinted &&
+                                lines[i].change == EntryChange::BackedUp && !entry.backup.exists &&
+                                entry.live.content != state.record->lines[i].backedUp;
+        if (!startsOver) {
+            installEntry(plan, i, lines[i].change, entry);
+        }
+    }
+    return plan;
 }
 
-void mendKilledRun(FileOps& files, const NativeString& prefix) {
-    for (const FileSetEntry& entry : kFileSet) {
-        const EntryNames names = namesOf(entry, prefix);
-        dropSecondNames(files, names);
-        for (int attempt = 0; attempt < kAsideNameTries; ++attempt) {
-            const NativeString aside = asideName(names.live, attempt);
-            if (files.exists(aside)) {
-                settle(files, names, aside);
-            }
-        }
+Plan planRestore(const FolderState& state) {
+    Plan plan = planDroppingStaleRecord(state);
+    const bool trusted = recordIsTrusted(state);
+    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
+        restoreEntry(plan, i, lineFor(state, trusted, i), state.entries[i],
+                     state.record && state.record->fingerprinted);
     }
+    return plan;
+}
+
+Plan planDroppingStaleRecord(const FolderState& state) {
+    Plan plan;
+    plan.prefix = state.prefix;
+    if (!recordIsTrusted(state)) {
+        plan.staleRecord = state.record ? &*state.record : nullptr;
+    }
+    return plan;
 }
 
 }  // namespace swapcfg

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "file_set.h"
+#include "folder.h"
 
 namespace swapcfg {
 namespace {
@@ -91,11 +91,11 @@ int run(FileOps& files, std::span<const NativeString> arguments) {
     if (!turn) {
         return 0;
     }
-    mendKilledRun(files, prefix);
+    const FolderState state = mendedFolder(files, prefix);
     if (mode == Mode::InstallBotVariants) {
-        installBotVariants(files, prefix);
+        installBotVariants(files, state);
     } else {
-        restoreBackups(files, prefix);
+        restoreBackups(files, state);
     }
     return 0;
 }

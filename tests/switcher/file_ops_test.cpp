@@ -33,7 +33,7 @@ TEST_P(IsRestorableBackup, AcceptsOnlyARegularFile) {
     testing_support::TempDir dir("open");
     const fs::path backup = dir / "game.bak";
     GetParam().make(backup);
-    EXPECT_EQ(platformFileOps().isMovableFile(backup.native()), GetParam().opens);
+    EXPECT_EQ(platformFileOps().fingerprint(backup.native()).has_value(), GetParam().opens);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,26 +46,36 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"Nothing", [](const fs::path&) {}, false}),
     testing_support::caseName);
 
+// How the second file is asked to go: as a second name of the first, as a record that holds
+// "y", or as a copy of the first.
+enum class Removal { SecondName, Record, Copy };
+
 struct RemoveCase {
     const char* name;
     void (*make)(const fs::path& first, const fs::path& second);
-    bool byDroppingASecondName;  // else as a record
+    Removal removal;
     bool removed;
 };
 
 class RemovesOnly : public ::testing::TestWithParam<RemoveCase> {};
 
-TEST_P(RemovesOnly, AnEmptyRecordOrASecondNameOfOneFile) {
+TEST_P(RemovesOnly, ARecordAsReadASecondNameOfOneFileOrACopy) {
     testing_support::TempDir dir("remove");
     const fs::path first = dir / "game.cfg";
     const fs::path second = dir / "game.bak";
     testing_support::writeFile(first, "x");
     GetParam().make(first, second);
-    if (GetParam().byDroppingASecondName) {
-        EXPECT_EQ(platformFileOps().dropSecondName(second.native(), first.native()),
-                  GetParam().removed);
-    } else {
-        platformFileOps().removeEmptyFile(second.native());
+    FileOps& files = platformFileOps();
+    switch (GetParam().removal) {
+        case Removal::SecondName:
+            EXPECT_EQ(files.dropSecondName(second.native(), first.native()), GetParam().removed);
+            break;
+        case Removal::Record:
+            EXPECT_EQ(files.removeIfHolds(second.native(), "y"), GetParam().removed);
+            break;
+        case Removal::Copy:
+            EXPECT_EQ(files.removeIfSameAs(second.native(), first.native()), GetParam().removed);
+            break;
     }
     EXPECT_EQ(fs::exists(second), !GetParam().removed);
     EXPECT_EQ(testing_support::readFile(first), "x");
@@ -75,13 +85,17 @@ TEST_P(RemovesOnly, AnEmptyRecordOrASecondNameOfOneFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemovesOnly,
     ::testing::Values(
-        RemoveCase{"EmptyRecord", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, ""); }, false, true},
-        RemoveCase{"RecordThatHoldsSomething", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, "y"); }, false, false},
-        RemoveCase{"FolderNamedAsARecord", [](const fs::path&, const fs::path& s) { fs::create_directory(s); }, false, false},
-        RemoveCase{"ReadOnlyRecord", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, ""); fs::permissions(s, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove); }, false, true},
+        RemoveCase{"Record", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, "y"); }, Removal::Record, true},
+        RemoveCase{"RecordThatHoldsMore", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, "yz"); }, Removal::Record, false},
+        RemoveCase{"RecordThatHoldsLess", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, ""); }, Removal::Record, false},
+        RemoveCase{"FolderNamedAsARecord", [](const fs::path&, const fs::path& s) { fs::create_directory(s); }, Removal::Record, false},
+        RemoveCase{"ReadOnlyRecord", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, "y"); fs::permissions(s, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove); }, Removal::Record, true},
         // Where a move is one step, as here, such a name is another tool's: it stays.
-        RemoveCase{"SecondNameOfOneFile", [](const fs::path& f, const fs::path& s) { fs::create_hard_link(f, s); }, true, false},
-        RemoveCase{"AnotherFileAlike", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, "x"); }, true, false}),
+        RemoveCase{"SecondNameOfOneFile", [](const fs::path& f, const fs::path& s) { fs::create_hard_link(f, s); }, Removal::SecondName, false},
+        RemoveCase{"AnotherFileAlike", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, "x"); }, Removal::SecondName, false},
+        RemoveCase{"Copy", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, "x"); }, Removal::Copy, true},
+        RemoveCase{"CopyThatDiffers", [](const fs::path&, const fs::path& s) { testing_support::writeFile(s, "z"); }, Removal::Copy, false},
+        RemoveCase{"SecondNameIsNoCopy", [](const fs::path& f, const fs::path& s) { fs::create_hard_link(f, s); }, Removal::Copy, false}),
     testing_support::caseName);
 // clang-format on
 

@@ -69,6 +69,18 @@ inline void writeLayout(const std::filesystem::path& folder, const Layout& layou
     }
 }
 
+// A record stands for itself by where it is, not by what it holds: written as 1.00 wrote
+// them (an empty file, its plan in its name), read as either form.
+inline Files recordsAsOne(const Files& files) {
+    Files result;
+    for (const auto& [name, content] : files) {
+        const bool record =
+            name.ends_with(".installed") || name.ends_with("liblist.gam.swapcfg-record.txt");
+        result[record ? "<record>" : name] = record ? "" : content;
+    }
+    return result;
+}
+
 inline const Layout kFresh = {{Live, Live}, {Bot, Bot}};
 inline const Layout kInstalled = {{Backup, Live}, {Live, Bot}, record("1111")};
 

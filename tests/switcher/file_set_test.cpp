@@ -1,5 +1,5 @@
 // The program's command line and run, and the file set's steps, over a folder in memory.
-#include "file_set.h"
+#include "folder.h"
 
 #include <gtest/gtest.h>
 
@@ -122,22 +122,44 @@ class MemoryFolder final : public FileOps {
         return RenameResult::Renamed;
     }
     // Looking changes nothing: not counted.
-    bool exists(const NativeString& name) override { return files.contains(name); }
-    bool isMovableFile(const NativeString& name) override {
-        ++operations;
-        return files.contains(name) && files[name] != "<dir>";
+    std::vector<NativeString> namesStartingWith(const NativeString& start) override {
+        std::vector<NativeString> names;
+        for (const auto& [file, content] : files) {
+            if (file.starts_with(start)) {
+                names.push_back(file.substr(start.size()));
+            }
+        }
+        return names;
     }
-    bool createEmptyFile(const NativeString& name) override {
+    std::optional<Fingerprint> fingerprint(const NativeString& name) override {
+        ++operations;
+        if (!files.contains(name) || files[name] == "<dir>") {
+            return std::nullopt;
+        }
+        return fingerprintOf(files[name]);
+    }
+    std::optional<std::string> readSmallFile(const NativeString& name, std::size_t limit) override {
+        const auto file = files.find(name);
+        if (file == files.end() || file->second.size() > limit || file->second == "<dir>") {
+            return std::nullopt;
+        }
+        return file->second;
+    }
+    bool createFile(const NativeString& name, std::string_view content) override {
         if (files.contains(name) || !change()) {
             return false;
         }
-        files[name] = "";
+        files[name] = content;
         return true;
     }
-    void removeEmptyFile(const NativeString& name) override {
-        if (files.contains(name) && files[name].empty() && change()) {
-            files.erase(name);
-        }
+    bool removeIfHolds(const NativeString& name, std::string_view content) override {
+        return files.contains(name) && files[name] == content && !failingRenames.contains(name) &&
+               change() && files.erase(name) == 1;
+    }
+    bool removeIfSameAs(const NativeString& name, const NativeString& other) override {
+        return files.contains(name) && files.contains(other) && files[name] == files[other] &&
+               !secondNames_.contains(name) && !secondNames_.contains(other) && change() &&
+               files.erase(name) == 1;
     }
     bool dropSecondName(const NativeString& name, const NativeString& other) override {
         if (!movesByLink || changesLeft == 0) {  // a stopped run does nothing more
@@ -392,6 +414,15 @@ INSTANTIATE_TEST_SUITE_P(Moves, EveryLayout,
                                            MovesCase{"ByLinkAndUnlink", true}),
                          testing_support::caseName);
 
+// The first line of a record stands for all of it, which the record's own tests look into.
+Folder withRecordsShort(Folder folder) {
+    for (auto& [file, content] : folder) {
+        content = content.substr(
+            0, content.starts_with("swapcfg record") ? content.find('.') : content.npos);
+    }
+    return folder;
+}
+
 struct StepCase {
     const char* name;
     Mode mode;
@@ -412,15 +443,15 @@ TEST_P(WhenAStepFails, KeepsEveryContent) {
         folder.failingRenames[name(file)] = result;
     }
     if (GetParam().mode == Mode::InstallBotVariants) {
-        installBotVariants(folder, NativeString());
+        installBotVariants(folder, readFolder(folder, NativeString()));
     } else {
-        restoreBackups(folder, NativeString());
+        restoreBackups(folder, readFolder(folder, NativeString()));
     }
     std::map<NativeString, std::string> expected;
     for (const auto& [file, content] : GetParam().after) {
         expected[name(file)] = content;
     }
-    EXPECT_EQ(folder.files, expected);
+    EXPECT_EQ(withRecordsShort(folder.files), expected);
 }
 
 constexpr Mode kInstall = Mode::InstallBotVariants;
@@ -429,7 +460,8 @@ const std::map<std::string, std::string> kInstalledEntry = {{"game.cfg", "bot"},
                                                             {"game.bak", "original"}};
 const std::string kAside = "game.cfg.swapcfg-0.tmp";
 const std::string kDescriptorAside = "liblist.gam.swapcfg-0.tmp";
-const std::string kRecord1000 = "liblist.gam.swapcfg-1000.installed";
+const std::string kRecord = "liblist.gam.swapcfg-record.txt";
+const std::string kRecordShort = "swapcfg record, format 2";
 const std::string kRecord0010 = "liblist.gam.swapcfg-0010.installed";
 const std::string kRecord0020 = "liblist.gam.swapcfg-0020.installed";
 
@@ -449,13 +481,13 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"SetAsideFileWillNotMoveOn", kRestore, kInstalledEntry, {{kAside, RenameResult::Failed}},
                  {{"game.cfg", "original"}, {kAside, "bot"}}},
         StepCase{"DescriptorBotVariantWillNotMove", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}},
-                 {{"liblist.bot", RenameResult::Failed}}, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}, {kRecord1000, ""}}},
+                 {{"liblist.bot", RenameResult::Failed}}, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}, {kRecord, kRecordShort}}},
         StepCase{"DescriptorBackupNameTaken", kInstall, {{"liblist.gam", "original"}, {"liblist.bak", "older"}, {"liblist.bot", "bot"}}, {},
                  {{"liblist.gam", "original"}, {"liblist.bak", "older"}, {"liblist.bot", "bot"}}},
         StepCase{"DescriptorWillNotMove", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}},
-                 {{"liblist.gam", RenameResult::Failed}}, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}, {kRecord1000, ""}}},
+                 {{"liblist.gam", RenameResult::Failed}}, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}, {kRecord, kRecordShort}}},
         StepCase{"WaitingBotVariantWillNotMoveIn", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "bot"}},
-                 {{kDescriptorAside, RenameResult::Failed}}, {{"liblist.gam", "original"}, {kDescriptorAside, "bot"}, {kRecord1000, ""}}},
+                 {{kDescriptorAside, RenameResult::Failed}}, {{"liblist.gam", "original"}, {kDescriptorAside, "bot"}, {kRecord, kRecordShort}}},
         StepCase{"RecordStaysWhileABackupWillNotMove", kRestore, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"liblist.gam.swapcfg-0010.installed", ""}},
                  {{"game.bak", RenameResult::Failed}}, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"liblist.gam.swapcfg-0010.installed", ""}}},
         StepCase{"RecordStaysWhileAnAddedBotVariantWillNotMove", kRestore, {{"game.cfg", "bot"}, {"liblist.gam.swapcfg-0020.installed", ""}},
@@ -463,15 +495,13 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"AddedBotVariantWhoseNameIsTaken", kRestore,
                  {{"liblist.gam", "bot list"}, {"liblist.bak", "list"}, {"game.cfg", "bot"}, {"game.bot", "newer"}, {"liblist.gam.swapcfg-1020.installed", ""}}, {},
                  {{"liblist.gam", "list"}, {"liblist.bot", "bot list"}, {"game.bot", "newer"}, {"game.cfg.swapcfg-0.kept", "bot"}}},
-        // Held by another program, and the game has written game.cfg since its restore; a copy
-        // the owner keeps bears out no record.
-        StepCase{"StaleRecordThatCannotBeMoved", kInstall,
-                 {{"game.cfg", "written"}, {"game.bot", "bot"}, {"settings.scr", "s"}, {"settings.bak", "kept"}, {"settings.bot", "b"}, {kRecord0020, "x"}},
-                 {{kRecord0020, RenameResult::Failed}},
-                 {{"game.bak", "written"}, {"game.cfg", "bot"}, {"settings.scr", "s"}, {"settings.bak", "kept"}, {"settings.bot", "b"}, {kRecord0020, "x"}, {kRecord0010, ""}}},
-        // A stale record that can be neither removed nor renamed says the same as the new plan.
-        StepCase{"StaleRecordOfTheSamePlan", kInstall, {{"game.cfg", "original"}, {"game.bot", "bot"}, {kRecord0010, "x"}},
-                 {{kRecord0010, RenameResult::Failed}}, {{"game.bak", "original"}, {"game.cfg", "bot"}, {kRecord0010, "x"}}},
+        // Written into by an editor: no longer a record of 1.00's form, and left alone.
+        StepCase{"OldRecordThatHoldsSomething", kInstall,
+                 {{"game.cfg", "written"}, {"game.bot", "bot"}, {"settings.scr", "s"}, {"settings.bak", "kept"}, {"settings.bot", "b"}, {kRecord0020, "x"}}, {},
+                 {{"game.bak", "written"}, {"game.cfg", "bot"}, {"settings.scr", "s"}, {"settings.bak", "kept"}, {"settings.bot", "b"}, {kRecord0020, "x"}, {kRecord, kRecordShort}}},
+        // A file under the record's name that is no record: never followed, never removed.
+        StepCase{"RecordNameTakenByAnotherFile", kInstall, {{"game.cfg", "original"}, {"game.bot", "bot"}, {kRecord, "x"}}, {},
+                 {{"game.bak", "original"}, {"game.cfg", "bot"}, {kRecord, "x"}}},
         StepCase{"BotVariantIsAFolder", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "<dir>"}}, {},
                  {{"liblist.gam", "original"}, {"liblist.bot", "<dir>"}}}),
     testing_support::caseName);

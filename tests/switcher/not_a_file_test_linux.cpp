@@ -18,8 +18,9 @@ TEST(IsRestorableBackup, RefusesAFifoAtOnce) {
     testing_support::TempDir dir("fifo");
     const auto fifo = dir / "liblist.bak";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    auto opens = std::async(std::launch::async,
-                            [&] { return platformFileOps().isMovableFile(fifo.native()); });
+    auto opens = std::async(std::launch::async, [&] {
+        return platformFileOps().fingerprint(fifo.native()).has_value();
+    });
     if (opens.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
         // Let the blocked open go on, so that the test can end.
         const velmora::UniqueFd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));

@@ -19,19 +19,30 @@ class EndingFileOps final : public FileOps {
         change();
         return files_.renameNoReplace(from, to);
     }
-    bool createEmptyFile(const NativeString& name) override {
+    bool createFile(const NativeString& name, std::string_view content) override {
         change();
-        return files_.createEmptyFile(name);
+        return files_.createFile(name, content);
     }
-    void removeEmptyFile(const NativeString& name) override {
+    bool removeIfHolds(const NativeString& name, std::string_view content) override {
         change();
-        files_.removeEmptyFile(name);
+        return files_.removeIfHolds(name, content);
+    }
+    bool removeIfSameAs(const NativeString& name, const NativeString& other) override {
+        change();
+        return files_.removeIfSameAs(name, other);
     }
     bool dropSecondName(const NativeString& name, const NativeString& other) override {
         return files_.dropSecondName(name, other);  // changes only what a stopped run left
     }
-    bool exists(const NativeString& name) override { return files_.exists(name); }
-    bool isMovableFile(const NativeString& name) override { return files_.isMovableFile(name); }
+    std::vector<NativeString> namesStartingWith(const NativeString& start) override {
+        return files_.namesStartingWith(start);
+    }
+    std::optional<Fingerprint> fingerprint(const NativeString& name) override {
+        return files_.fingerprint(name);
+    }
+    std::optional<std::string> readSmallFile(const NativeString& name, std::size_t limit) override {
+        return files_.readSmallFile(name, limit);
+    }
     std::optional<NativeString> withFolderSeparator(const NativeString& prefix) override {
         return files_.withFolderSeparator(prefix);
     }

@@ -43,7 +43,7 @@ TEST_P(SwapcfgFromABatchFile, SwapsInTheQuotedFolder) {
     auto files = testing_support::snapshot(folder);
     files.erase("swapcfg.exe");
     files.erase("switch.bat");
-    EXPECT_EQ(files, filesFor(c.after, ""));
+    EXPECT_EQ(recordsAsOne(files), recordsAsOne(filesFor(c.after, "")));
 }
 
 // clang-format off

@@ -72,7 +72,7 @@ TEST_P(Swapcfg, LeavesTheFilesAsExpectedPrintsNothingAndExitsZero) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.output, "");
     }
-    EXPECT_EQ(testing_support::snapshot(directory), expected);
+    EXPECT_EQ(recordsAsOne(testing_support::snapshot(directory)), recordsAsOne(expected));
 }
 
 std::vector<std::vector<std::string>> once(std::vector<std::string> arguments) {
@@ -97,9 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         SwapCase{"RestoreWithoutBackups", kFresh, once({"2", "$P"}), kFresh},
         SwapCase{"RestoreWithoutLiveFile", {{Backup, Live}}, once({"2", "$P"}), {{Live, Live}}},
         SwapCase{"RestoreWhenBotVariantNameIsTaken",
+                 {{Live, Bot}, {Backup, Live}, {Bot, Kept}, record("1111")},
+                 once({"2", "$P"}),
+                 {{Live, Live}, {Bot, Kept}, {Kept, Bot}}},
+        // A copy of the bot variant that stays is not kept twice.
+        SwapCase{"RestoreWhenBotVariantNameIsTakenByACopy",
                  {{Live, Bot}, {Backup, Live}, {Bot, Bot}, record("1111")},
                  once({"2", "$P"}),
-                 {{Live, Live}, {Bot, Bot}, {Kept, Bot}}},
+                 kFresh},
         SwapCase{"InstallWithBackupLeftAndNoLiveFile",
                  {{Backup, Backup}, {Bot, Bot}},
                  once({"1", "$P"}),
@@ -293,15 +298,15 @@ TEST_P(SwapcfgKilled, IsMendedByTheNextRun) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwapcfgKilled,
     ::testing::Values(
-        KilledCase{"Install", kFresh, "1", 10},
+        KilledCase{"Install", kFresh, "1", 11},
         KilledCase{"InstallWithoutBotVariants", {{Live, Live}}, "1", 4},
         KilledCase{"InstallOverABackup", {{Live, Live}, {Backup, Backup}, {Bot, Bot}}, "1", 0},
         KilledCase{"Restore", kInstalled, "2", 17},
         KilledCase{"RestoreWhenBotVariantNameIsTaken",
                    {{Live, Bot}, {Backup, Live}, {Bot, Bot}, record("1111")},
                    "2",
-                   21},
-        KilledCase{"RestoreWithoutLiveFile", {{Backup, Live}}, "2", 8}),
+                   25},
+        KilledCase{"RestoreWithoutLiveFile", {{Backup, Live}}, "2", 4}),
     testing_support::caseName);
 
 struct TogetherCase {
@@ -324,14 +329,14 @@ TEST_P(SwapcfgRunsTogether, EndAsOneAfterAnother) {
     }
     std::set<Files> outcomes;
     for (const Layout& outcome : GetParam().outcomes) {
-        outcomes.insert(filesFor(outcome, ""));
+        outcomes.insert(recordsAsOne(filesFor(outcome, "")));
     }
     for (int round = 0; round < RACING_ROUNDS; ++round) {
         fs::remove_all(root.path());
         fs::create_directory(root.path());
         writeLayout(root.path(), GetParam().before);
         testing_support::runTogether(testing_support::siblingExecutable("swapcfg"), runs);
-        ASSERT_TRUE(outcomes.contains(testing_support::snapshot(root.path())))
+        ASSERT_TRUE(outcomes.contains(recordsAsOne(testing_support::snapshot(root.path()))))
             << "in round " << round;
     }
 }
