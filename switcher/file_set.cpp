@@ -6,34 +6,6 @@
 
 namespace swapcfg {
 
-NativeString joinedName(const NativeString& prefix, std::string_view fileName) {
-    NativeString name = prefix;
-    for (const char c : fileName) {
-        name += static_cast<NativeString::value_type>(c);
-    }
-    return name;
-}
-
-NativeString nameOf(const NativeString& prefix, std::size_t entry, Slot slot, int number) {
-    const FileSetEntry& names = kFileSet[entry];
-    switch (slot) {
-        case Slot::Live:
-            return joinedName(prefix, names.live);
-        case Slot::Backup:
-            return joinedName(prefix, names.backup);
-        case Slot::BotVariant:
-            return joinedName(prefix, names.botVariant);
-        default:
-            break;
-    }
-    NativeString name = joinedName(joinedName(prefix, names.live), ".swapcfg-");
-    if (number >= 10) {
-        name += static_cast<NativeString::value_type>('0' + number / 10);
-    }
-    name += static_cast<NativeString::value_type>('0' + number % 10);
-    return joinedName(name, kNumberedExtensions[static_cast<std::size_t>(slot) - 3]);
-}
-
 namespace {
 
 // Which of the slot's names are there, one bit per number (a name without one: bit 0).
@@ -73,8 +45,8 @@ bool looksInstalled(const EntryState& entry) {
 }
 
 // Whether the folder shows the line's install in the entry, judged by content: its backup is
-// still the file it backed up, and its bot variant is not back at its name while something
-// else is live (as after a restore). A record without fingerprints is judged by names.
+// still the file it backed up, and the live file is no copy of it. A record without
+// fingerprints is judged by names.
 bool showsInstall(const RecordLine& line, const EntryState& entry, bool fingerprinted) {
     if (line.change == EntryChange::BotAdded) {
         return entry.live.exists &&
@@ -83,10 +55,8 @@ bool showsInstall(const RecordLine& line, const EntryState& entry, bool fingerpr
     if (line.change == EntryChange::None || !fingerprinted) {
         return line.change != EntryChange::None && entry.backup.exists;
     }
-    const bool botVariantBack = line.placed && entry.botVariant.content == line.placed &&
-                                entry.live.exists && entry.live.content != line.placed;
-    return line.backedUp && entry.backup.content == line.backedUp && !botVariantBack &&
-           (line.placed || !entry.live.exists);
+    return line.backedUp && entry.backup.content == line.backedUp &&
+           entry.live.content != line.backedUp;
 }
 
 // Whether the line speaks of the files in the entry at all: they show its install, hold the
@@ -184,91 +154,20 @@ void restoreEntry(Plan& plan, std::size_t i, const RecordLine* line, const Entry
 
 }  // namespace
 
-namespace {
-
-// Whether the name, in the platform's characters, spells `text` from `at` on.
-bool spellsAt(const NativeString& name, std::size_t at, std::string_view text) {
-    return name.size() >= at + text.size() &&
-           std::equal(text.begin(), text.end(), name.begin() + static_cast<std::ptrdiff_t>(at),
-                      [](char c, auto n) { return n == static_cast<NativeString::value_type>(c); });
-}
-
-bool spells(const NativeString& name, std::string_view text) {
-    return name.size() == text.size() && spellsAt(name, 0, text);
-}
-
-}  // namespace
-
-FileLook* placeInState(FolderState& state, const NativeString& nameAfterPrefix) {
-    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-        EntryState& entry = state.entries[i];
-        const FileSetEntry& names = kFileSet[i];
-        for (auto [name, look] : {std::pair{names.live, &entry.live},
-                                  {names.backup, &entry.backup},
-                                  {names.botVariant, &entry.botVariant}}) {
-            if (spells(nameAfterPrefix, name)) {
-                look->exists = true;
-                return look;
-            }
-        }
-        // "<live>.swapcfg-", a number from 0 to 15 as nameOf writes it, an extension.
-        std::size_t at = names.live.size() + 9;
-        if (!spellsAt(nameAfterPrefix, 0, names.live) ||
-            !spellsAt(nameAfterPrefix, names.live.size(), ".swapcfg-")) {
-            continue;
-        }
-        int number = 0;
-        for (; at < nameAfterPrefix.size() && nameAfterPrefix[at] >= '0' &&
-               nameAfterPrefix[at] <= '9' && number < kNumberedNames;
-             ++at) {
-            number = number * 10 + (nameAfterPrefix[at] - '0');
-        }
-        for (std::size_t kind = 0; kind < kNumberedExtensions.size(); ++kind) {
-            const std::size_t digits = number >= 10 ? 2 : 1;
-            if (number < kNumberedNames && at == names.live.size() + 9 + digits &&
-                nameAfterPrefix.size() == at + kNumberedExtensions[kind].size() &&
-                spellsAt(nameAfterPrefix, at, kNumberedExtensions[kind]) &&
-                (number == 0 || nameAfterPrefix[names.live.size() + 9] != '0')) {
-                entry.numbered[kind] |= 1u << number;
-            }
-        }
-    }
-    return nullptr;
-}
-
-bool namesTheRecord(const NativeString& nameAfterPrefix) {
-    return spells(nameAfterPrefix, kRecordName);
-}
-
-std::optional<RecordLines> legacyRecordPlan(const NativeString& nameAfterPrefix) {
-    constexpr std::string_view kStart = "liblist.gam.swapcfg-";
-    constexpr std::string_view kEnd = ".installed";
-    RecordLines lines{};
-    if (nameAfterPrefix.size() != kStart.size() + lines.size() + kEnd.size() ||
-        !spellsAt(nameAfterPrefix, 0, kStart) ||
-        !spellsAt(nameAfterPrefix, kStart.size() + lines.size(), kEnd)) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto digit = nameAfterPrefix[kStart.size() + i];
-        if (digit < '0' || digit > '2') {
-            return std::nullopt;
-        }
-        lines[i].change = static_cast<EntryChange>(digit - '0');
-    }
-    return lines;
-}
-
 bool recordIsTrusted(const FolderState& state) {
-    if (!state.record) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-        if (showsInstall(state.record->lines[i], state.entries[i], state.record->fingerprinted)) {
-            return true;
+    bool shows = false;
+    for (std::size_t i = 0; state.record && i < kFileSet.size(); ++i) {
+        const RecordLine& line = state.record->lines[i];
+        const EntryState& entry = state.entries[i];
+        // The backup it made beside a live copy of it: a saving of the folder from the bot
+        // session, put back without replacing files after the restore, brought it back.
+        if (state.record->fingerprinted && line.change == EntryChange::BackedUp && line.backedUp &&
+            entry.backup.content == line.backedUp && entry.live.content == line.backedUp) {
+            return false;
         }
+        shows = shows || showsInstall(line, entry, state.record->fingerprinted);
     }
-    return false;
+    return shows;
 }
 
 // Only the pairs of names that one of this program's moves joins are looked at: two names

@@ -142,9 +142,9 @@ struct Plan {
     std::vector<Step> steps;
 };
 
-// Whether the record is swapcfg's and the folder shows its install in at least one entry:
-// a record that fits nothing in the folder (another folder's, one a backup brought back) is
-// not followed.
+// Whether the record is swapcfg's and the folder shows its install in at least one entry and
+// contradicts it in none: a record that fits nothing in the folder (another folder's, an old
+// one) or one a saving of the folder brought back beside the restored files is not followed.
 bool recordIsTrusted(const FolderState& state);
 
 // Settles what a run that was killed part way left. Where a move by a link and an unlink

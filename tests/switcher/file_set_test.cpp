@@ -244,34 +244,76 @@ Folder layoutOf(unsigned descriptorFiles, unsigned otherFiles) {
     return folder;
 }
 
-// What people and tools do to the folder between two commands: remove the record, give it
-// a byte (so that it cannot be removed), write every live file (the game), put a new bot
-// variant in place (an update), or give each bot variant that matches its backup the
-// backup's file (a tool that saves space).
-void act(MemoryFolder& folder, char action) {
-    const NativeString recordEnd = name(".installed");
-    std::erase_if(folder.files,
-                  [&](const auto& f) { return action == 'r' && f.first.ends_with(recordEnd); });
+bool isRecord(const NativeString& file) {
+    return file.ends_with(name(".installed")) || file == name("liblist.gam.swapcfg-record.txt");
+}
+
+// What people and tools do to the folder between two commands: remove the record (r), write
+// into it (b), remove every empty file (e, a tidy-up), write every live file (w, the game), put
+// a new bot variant in place (v), unpack an update of live files and bot variants (u), copy the
+// bot variants the folder began with in where they are missing (p, a start script), save the
+// folder (s) and restore that saving without replacing a file (k), copy liblist.* from another
+// folder whose bots are in (c), or give each bot variant that matches its backup the backup's
+// file (h, a tool that saves space).
+void act(MemoryFolder& folder, char action, const Folder& start, Folder& saved) {
+    std::erase_if(folder.files, [&](const auto& f) {
+        return (action == 'r' && isRecord(f.first)) || (action == 'e' && f.second.empty());
+    });
     for (auto& [file, content] : folder.files) {
-        content = action == 'b' && file.ends_with(recordEnd) ? "x" : content;
+        content = action == 'b' && isRecord(file) ? "x" : content;
+    }
+    saved = action == 's' ? folder.files : saved;
+    for (const auto& [file, content] : saved) {
+        if (action == 'k') {
+            folder.files.try_emplace(file, content);
+        }
+    }
+    if (action == 'c') {
+        MemoryFolder other;
+        for (const auto& [file, content] : layoutOf(0b101, 0b101)) {
+            other.files[file] = "other " + content;
+        }
+        run(other, arguments("1"));
+        for (const auto& [file, content] : other.files) {
+            if (file.starts_with(name("liblist."))) {
+                folder.files[file] = content;
+            }
+        }
     }
     for (const FileSetEntry& entry : kFileSet) {
-        if (action == 'w') {
-            folder.files[name(entry.live)] = "written " + std::string(entry.live);
+        const NativeString live = name(entry.live);
+        const NativeString botVariant = name(entry.botVariant);
+        if (action == 'w' || action == 'u') {
+            folder.files[live] = (action == 'w' ? "written " : "update ") + std::string(entry.live);
         }
-        if (action == 'v') {
-            folder.files[name(entry.botVariant)] = "new " + std::string(entry.botVariant);
+        if (action == 'v' || action == 'u') {
+            folder.files[botVariant] = "new " + std::string(entry.botVariant);
+        }
+        if (action == 'p' && start.contains(botVariant)) {
+            folder.files.try_emplace(botVariant, start.at(botVariant));
         }
         if (action == 'h' && folder.files.contains(name(entry.backup)) &&
-            folder.files.contains(name(entry.botVariant))) {
-            folder.link(name(entry.botVariant), name(entry.backup));
+            folder.files.contains(botVariant)) {
+            folder.link(botVariant, name(entry.backup));
         }
     }
 }
 
+// The contents a folder holds, records aside.
+std::set<std::string> contentsOf(const Folder& folder) {
+    std::set<std::string> contents;
+    for (const auto& [file, content] : folder) {
+        if (!isRecord(file)) {
+            contents.insert(content);
+        }
+    }
+    return contents;
+}
+
 struct Outcome {
     Folder folder;
-    std::vector<int> changes;  // each step's
+    std::vector<int> changes;    // each step's
+    std::set<std::string> lost;  // contents a command left nowhere
 };
 
 // Runs the steps in turn: a mode, or an action on the folder (act). The step numbered
@@ -282,13 +324,15 @@ Outcome runCommands(const Folder& start, const std::vector<const char*>& steps, 
     folder.files = start;
     folder.movesByLink = byLink;
     Outcome outcome;
+    Folder saved;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         folder.changes = 0;
         if (std::isalpha(static_cast<unsigned char>(*steps[i])) != 0) {
-            act(folder, *steps[i]);
+            act(folder, *steps[i], start, saved);
             outcome.changes.push_back(0);
             continue;
         }
+        const std::set<std::string> before = contentsOf(folder.files);
         if (i == stopped) {
             folder.changesLeft = stopBefore - 1;
             run(folder, arguments(steps[i]));
@@ -297,6 +341,8 @@ Outcome runCommands(const Folder& start, const std::vector<const char*>& steps, 
         }
         run(folder, arguments(steps[i]));
         outcome.changes.push_back(folder.changes);
+        std::ranges::set_difference(before, contentsOf(folder.files),
+                                    std::inserter(outcome.lost, outcome.lost.end()));
     }
     outcome.folder = folder.files;
     return outcome;
@@ -322,17 +368,6 @@ Folder normalOf(Folder folder) {
     return folder;
 }
 
-// Everything but the records, which hold no content of the game's.
-std::multiset<std::string> contentsOf(const Folder& folder) {
-    std::multiset<std::string> contents;
-    for (const auto& [file, content] : folder) {
-        if (!file.ends_with(name(".installed")) && content != "x") {
-            contents.insert(content);
-        }
-    }
-    return contents;
-}
-
 struct MovesCase {
     const char* name;
     bool byLink;  // a link and an unlink, which a stop can come between
@@ -341,21 +376,24 @@ struct MovesCase {
 class EveryLayout : public ::testing::TestWithParam<MovesCase> {};
 
 // For every layout of the descriptor's entry and of the others, and whatever is done to the
-// folder between commands: the steps end with the game's own files in place, a command run
-// twice changes nothing the second time, and a command stopped before any of its changes, run
-// again, ends as the uninterrupted one.
+// folder between commands: the steps end with the game's own files in place (the update's,
+// where one came), no command leaves a content nowhere, a command run twice changes nothing the
+// second time, and a command stopped before any of its changes, run again, ends as the
+// uninterrupted one.
 TEST_P(EveryLayout, GivesTheFolderBackAndMendsEveryStop) {
     struct Sequence {
         std::vector<const char*> steps;
-        // Where the record is lost, or the game wrote in the bot session, only the live files
-        // are known: the game's own, or the ones it wrote, never bot variants.
+        // Where the record is lost or no longer swapcfg's, or the folder gained files in the bot
+        // session, only the live files are known: the game's own, or the ones written since.
         bool onlyLiveFilesKnown = false;
     };
     // clang-format off
     const std::vector<Sequence> sequences = {
         {{"1", "2"}}, {{"1", "1", "2"}}, {{"2"}}, {{"1", "2", "2"}}, {{"h", "1", "2"}},
-        {{"1", "b", "2", "1", "2"}}, {{"1", "b", "2", "w", "1", "2"}}, {{"1", "r", "2"}, true},
-        {{"1", "r", "1", "2"}, true}, {{"1", "w", "2"}, true}, {{"1", "v", "2"}, true}};
+        {{"1", "b", "2", "1", "2"}, true}, {{"1", "b", "2", "w", "1", "2"}, true}, {{"1", "r", "2"}, true},
+        {{"1", "r", "1", "2"}, true}, {{"1", "w", "2"}, true}, {{"1", "v", "2"}, true}, {{"1", "e", "2"}},
+        {{"1", "u", "2"}, true}, {{"1", "u", "r", "2"}, true}, {{"1", "p", "2", "1", "p", "2"}},
+        {{"1", "s", "2", "k", "1", "2"}, true}, {{"c", "1", "2"}, true}};
     // clang-format on
     for (unsigned descriptorFiles = 0; descriptorFiles < 8; ++descriptorFiles) {
         for (unsigned otherFiles = 0; otherFiles < 8; ++otherFiles) {
@@ -370,11 +408,20 @@ TEST_P(EveryLayout, GivesTheFolderBackAndMendsEveryStop) {
                              << otherFiles << ", steps " << named);
                 MemoryFolder expected;
                 expected.files = layoutOf(descriptorFiles, otherFiles);
-                act(expected, steps.front()[0]);  // a tool's link comes before everything
+                Folder unused;
+                if (std::string_view(steps.front()) == "h") {
+                    act(expected, 'h', {}, unused);  // a tool's link comes before everything
+                }
                 const Folder start = expected.files;
                 expected.files = normalOf(start);
                 if (steps.size() > 3 && std::string_view(steps[steps.size() - 3]) == "w") {
-                    act(expected, 'w');  // the game wrote before the last install and restore
+                    act(expected, 'w', {}, unused);  // the game wrote before the last session
+                }
+                if (std::ranges::find(steps, std::string_view("u")) != steps.end()) {
+                    act(expected, 'u', {}, unused);  // the update's live files are the latest
+                }
+                if (std::string_view(steps.front()) == "c") {
+                    expected.files.erase(name("liblist.gam"));  // whichever the owner meant
                 }
                 const Outcome whole = runCommands(start, steps, GetParam().byLink);
                 Folder end = whole.folder;
@@ -388,9 +435,7 @@ TEST_P(EveryLayout, GivesTheFolderBackAndMendsEveryStop) {
                         EXPECT_EQ(end[live->first], live->second);
                     }
                 }
-                if (steps.size() > 1 && std::string_view(steps[1]) == "r") {
-                    EXPECT_EQ(contentsOf(end), contentsOf(start));
-                }
+                EXPECT_EQ(whole.lost, std::set<std::string>());
                 for (std::size_t step = 0; step < steps.size(); ++step) {
                     if (step > 0 && std::string_view(steps[step]) == steps[step - 1]) {
                         EXPECT_EQ(whole.changes[step], 0) << "step " << step << " changes more";
