@@ -44,13 +44,13 @@ bool looksInstalled(const EntryState& entry) {
     return entry.backup.exists && !entry.botVariant.exists;
 }
 
-// Whether the folder shows the line's install in the entry, judged by content: its backup is
-// still the file it backed up, and the live file is no copy of it. A record without
-// fingerprints is judged by names.
+// Whether the folder shows the line's install in the entry, judged by content: the live file
+// is the bot variant it added, or its backup is still the file it backed up and the live file
+// is no copy of it. A record without fingerprints is judged by names.
 bool showsInstall(const RecordLine& line, const EntryState& entry, bool fingerprinted) {
     if (line.change == EntryChange::BotAdded) {
-        return entry.live.exists &&
-               ((fingerprinted && entry.live.content == line.placed) || !entry.botVariant.exists);
+        return fingerprinted ? entry.live.content && entry.live.content == line.placed
+                             : entry.live.exists && !entry.botVariant.exists;
     }
     if (line.change == EntryChange::None || !fingerprinted) {
         return line.change != EntryChange::None && entry.backup.exists;

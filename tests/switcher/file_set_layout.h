@@ -12,14 +12,19 @@
 namespace file_set_layout {
 
 // Kept: the name a restore keeps a live file under when its bot variant's name is taken.
-// Record: an install's record, an empty file (once for the folder).
-enum Role { Live, Backup, Bot, Kept, Record };
+// Older: the name of a backup that an update in the session replaced.
+// Record: an install's record (once for the folder), written as 1.00 wrote it.
+// Update: as content, what an update wrote under the name.
+enum Role { Live, Backup, Bot, Kept, Older, Record, Update };
 
-constexpr std::array<std::array<const char*, 4>, 4> kNames = {{
-    {"liblist.gam", "liblist.bak", "liblist.bot", "liblist.gam.swapcfg-0.kept"},
-    {"settings.scr", "settings.bak", "settings.bot", "settings.scr.swapcfg-0.kept"},
-    {"game.cfg", "game.bak", "game.bot", "game.cfg.swapcfg-0.kept"},
-    {"commandmenu.txt", "commandmenu.bak", "commandmenu.bot", "commandmenu.txt.swapcfg-0.kept"},
+constexpr std::array<std::array<const char*, 5>, 4> kNames = {{
+    {"liblist.gam", "liblist.bak", "liblist.bot", "liblist.gam.swapcfg-0.kept",
+     "liblist.gam.swapcfg-0.older"},
+    {"settings.scr", "settings.bak", "settings.bot", "settings.scr.swapcfg-0.kept",
+     "settings.scr.swapcfg-0.older"},
+    {"game.cfg", "game.bak", "game.bot", "game.cfg.swapcfg-0.kept", "game.cfg.swapcfg-0.older"},
+    {"commandmenu.txt", "commandmenu.bak", "commandmenu.bot", "commandmenu.txt.swapcfg-0.kept",
+     "commandmenu.txt.swapcfg-0.older"},
 }};
 
 // The entries a placement is for, one bit each in the order of kNames.
@@ -43,8 +48,9 @@ inline Placement record(const char* plan) {
 using Layout = std::vector<Placement>;
 using Files = std::map<std::string, std::string>;
 
-inline std::string contentOf(Role role, std::size_t entry) {
-    return std::string("original ") + kNames[entry][role] + "\r\n";
+inline std::string contentOf(const Placement& p, std::size_t entry) {
+    return p.content == Update ? std::string("new ") + kNames[entry][p.name] + "\r\n"
+                               : std::string("original ") + kNames[entry][p.content] + "\r\n";
 }
 
 inline Files filesFor(const Layout& layout, const std::string& namePrefix) {
@@ -54,7 +60,7 @@ inline Files filesFor(const Layout& layout, const std::string& namePrefix) {
             if (p.name == Record && entry == 0) {
                 files[namePrefix + "liblist.gam.swapcfg-" + p.plan + ".installed"] = "";
             } else if (p.name != Record && (p.entries & (1u << entry)) != 0) {
-                files[namePrefix + kNames[entry][p.name]] = contentOf(p.content, entry);
+                files[namePrefix + kNames[entry][p.name]] = contentOf(p, entry);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "record.h"
 #include "swapcfg.h"
 
 #include <algorithm>
@@ -56,6 +57,48 @@ TEST(JoinedName, UsesThePrefixVerbatimWithoutSeparatorOrExpansion) {
     const NativeString prefix = std::filesystem::path("D:%s%n").native();
     EXPECT_EQ(joinedName(prefix, "game.cfg"), std::filesystem::path("D:%s%ngame.cfg").native());
 }
+
+// A record that backed game.cfg up, and added commandmenu.txt's bot variant.
+RecordLines sampleLines() {
+    RecordLines lines{};
+    lines[2] = {EntryChange::BackedUp, Fingerprint{5, 0xff}, Fingerprint{12, 0xabc}};
+    lines[3] = {EntryChange::BotAdded, Fingerprint{0, 0x1}, std::nullopt};
+    return lines;
+}
+
+struct RecordCase {
+    const char* name;
+    std::string (*edit)(std::string text);  // of the record's text as written
+    bool readsAsItsOwn;
+};
+
+class RecordText : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordText, ReadsBackOnlyWhatItWrote) {
+    const std::string written = recordText(sampleLines());
+    EXPECT_NE(written.find("settings.scr unchanged - -\r\n"
+                           "game.cfg backed-up 5:00000000000000ff 12:0000000000000abc\r\n"
+                           "commandmenu.txt added 0:0000000000000001 -\r\n"),
+              std::string::npos);
+    const std::optional<RecordLines> read = readRecordText(GetParam().edit(written));
+    ASSERT_EQ(read.has_value(), GetParam().readsAsItsOwn);
+    if (read && !GetParam().edit(written).empty()) {
+        EXPECT_EQ(recordText(*read), written);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordText,
+    ::testing::Values(
+        RecordCase{"AsWritten", [](std::string text) { return text; }, true},
+        RecordCase{"Empty", [](std::string) { return std::string(); }, true},
+        RecordCase{"LineAdded", [](std::string text) { return text + "x\r\n"; }, false},
+        RecordCase{"LastLineEndLost", [](std::string text) { return text.substr(0, text.size() - 2); }, false},
+        RecordCase{"DigitLost", [](std::string text) { return text.erase(text.find(":0000") + 1, 1); }, false},
+        RecordCase{"OtherFormat", [](std::string text) { return text.replace(text.find("format 2"), 8, "format 3"); }, false}),
+    testing_support::caseName);
+// clang-format on
 
 struct PrefixCase {
     const char* name;
@@ -270,7 +313,7 @@ void act(MemoryFolder& folder, char action, const Folder& start, Folder& saved) 
     }
     if (action == 'c') {
         MemoryFolder other;
-        for (const auto& [file, content] : layoutOf(0b101, 0b101)) {
+        for (const auto& [file, content] : layoutOf(0b101, 0b100)) {
             other.files[file] = "other " + content;
         }
         run(other, arguments("1"));
@@ -506,6 +549,16 @@ const std::map<std::string, std::string> kInstalledEntry = {{"game.cfg", "bot"},
 const std::string kAside = "game.cfg.swapcfg-0.tmp";
 const std::string kDescriptorAside = "liblist.gam.swapcfg-0.tmp";
 const std::string kRecord = "liblist.gam.swapcfg-record.txt";
+
+// The record of an install that made `change` to the entry, with what it put in place and
+// what it backed up.
+std::string recordWith(std::size_t entry, EntryChange change, std::string_view placed,
+                       std::string_view backedUp = {}) {
+    RecordLines lines{};
+    lines[entry] = {change, fingerprintOf(placed), fingerprintOf(backedUp)};
+    return recordText(lines);
+}
+const std::string kGameCfgBackedUp = recordWith(2, EntryChange::BackedUp, "bot", "original");
 const std::string kRecordShort = "swapcfg record, format 2";
 const std::string kRecord0010 = "liblist.gam.swapcfg-0010.installed";
 const std::string kRecord0020 = "liblist.gam.swapcfg-0020.installed";
@@ -547,6 +600,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A file under the record's name that is no record: never followed, never removed.
         StepCase{"RecordNameTakenByAnotherFile", kInstall, {{"game.cfg", "original"}, {"game.bot", "bot"}, {kRecord, "x"}}, {},
                  {{"game.bak", "original"}, {"game.cfg", "bot"}, {kRecord, "x"}}},
+        // Judged by content: another folder's record; an update that came in the session; a
+        // copy of the bot variant that stays; a saving from the session put back after it.
+        StepCase{"RecordOfAnotherFolder", kRestore, {{"settings.scr", "mine"}, {"game.cfg", "bot"}, {"game.bak", "original"}, {kRecord, recordWith(1, EntryChange::BotAdded, "theirs")}}, {},
+                 {{"settings.scr", "mine"}, {"game.cfg", "original"}, {"game.bot", "bot"}}},
+        StepCase{"UpdateInTheSession", kRestore, {{"game.cfg", "new"}, {"game.bot", "new bot"}, {"game.bak", "original"}, {kRecord, kGameCfgBackedUp}}, {},
+                 {{"game.cfg", "new"}, {"game.bot", "new bot"}, {"game.cfg.swapcfg-0.older", "original"}}},
+        StepCase{"CopyOfTheBotVariant", kRestore, {{"game.cfg", "bot"}, {"game.bot", "bot"}, {"game.bak", "original"}, {kRecord, kGameCfgBackedUp}}, {},
+                 {{"game.cfg", "original"}, {"game.bot", "bot"}}},
+        StepCase{"SavingPutBack", kInstall, {{"game.cfg", "original"}, {"game.bot", "bot"}, {"game.bak", "original"}, {kRecord, kGameCfgBackedUp}}, {},
+                 {{"game.cfg", "original"}, {"game.bot", "bot"}, {"game.bak", "original"}}},
         StepCase{"BotVariantIsAFolder", kInstall, {{"liblist.gam", "original"}, {"liblist.bot", "<dir>"}}, {},
                  {{"liblist.gam", "original"}, {"liblist.bot", "<dir>"}}}),
     testing_support::caseName);

@@ -72,7 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"InstallInAFolderWithoutSeparator", kFresh, R"("%GAME%\swapcfg.exe" 1 "%GAME%")", kInstalled},
         BatchCase{"RestoreInAFolderWithoutSeparator", kInstalled, R"("%GAME%\swapcfg.exe" 2 "%GAME%")", kFresh},
         // From `set DIR=%GAME% ` with a blank after it, which Windows drops from the folder's name.
-        BatchCase{"InstallInAFolderThatEndsInBlanks", kFresh, R"("%GAME%\swapcfg.exe" 1 "%GAME%  ")", kInstalled}),
+        BatchCase{"InstallInAFolderThatEndsInBlanks", kFresh, R"("%GAME%\swapcfg.exe" 1 "%GAME%  ")", kInstalled},
+        // A tidy-up that removes empty files, and an update, while the bots are in use.
+        BatchCase{"TidyUpInTheSession", {{Live, Live, kDescriptorEntry}, {Bot, Bot}},
+                  "\"%~dp0swapcfg.exe\" 1 \"%~dp0\"\r\nfor %%F in (\"%~dp0*\") do if %%~zF==0 del \"%%F\"\r\n\"%~dp0swapcfg.exe\" 2 \"%~dp0\"",
+                  {{Live, Live, kDescriptorEntry}, {Bot, Bot}}},
+        BatchCase{"UpdateInTheSession", kFresh,
+                  "\"%~dp0swapcfg.exe\" 1 \"%~dp0\"\r\necho new liblist.gam>\"%~dp0liblist.gam\"\r\necho new liblist.bot>\"%~dp0liblist.bot\"\r\n\"%~dp0swapcfg.exe\" 2 \"%~dp0\"",
+                  {{Live, Update, kDescriptorEntry}, {Bot, Update, kDescriptorEntry}, {Older, Live, kDescriptorEntry}, {Live, Live, kOtherEntries}, {Bot, Bot, kOtherEntries}}}),
     testing_support::caseName);
 // clang-format on
 
