@@ -59,15 +59,14 @@ bool showsInstall(const RecordLine& line, const EntryState& entry, bool fingerpr
            entry.live.content != line.backedUp;
 }
 
-// Whether the line speaks of the files in the entry at all: they show its install, hold the
-// backup it made, or are as it found them (an install stopped before the entry).
+// Whether the line speaks of the files in the entry at all: they show its install, or are as
+// it found them (an install stopped before the entry). An entry whose files are neither is no
+// longer the record's to finish or undo.
 bool fits(const RecordLine& line, const EntryState& entry, bool fingerprinted) {
-    const bool backupFits = line.change == EntryChange::BackedUp && line.backedUp &&
-                            entry.backup.content == line.backedUp;
     const bool notBegun = line.change == EntryChange::BackedUp
                               ? !entry.backup.exists && entry.live.content == line.backedUp
                               : !entry.live.exists && entry.botVariant.content == line.placed;
-    return !fingerprinted || backupFits || notBegun || showsInstall(line, entry, fingerprinted);
+    return !fingerprinted || notBegun || showsInstall(line, entry, fingerprinted);
 }
 
 // The record's line for the entry, where a trusted record has one that fits it.
@@ -236,15 +235,7 @@ Plan planInstall(const FolderState& state) {
         }
     }
     for (std::size_t i = 0; i < kFileSet.size(); ++i) {
-        const EntryState& entry = state.entries[i];
-        // An entry whose live file is not the one the record backed up is no longer the
-        // record's to finish.
-        const bool startsOver = trusted && state.record->fingerprinted &&
-                                lines[i].change == EntryChange::BackedUp && !entry.backup.exists &&
-                                entry.live.content != state.record->lines[i].backedUp;
-        if (!startsOver) {
-            installEntry(plan, i, lines[i].change, entry);
-        }
+        installEntry(plan, i, lines[i].change, state.entries[i]);
     }
     return plan;
 }

@@ -58,6 +58,46 @@ TEST(JoinedName, UsesThePrefixVerbatimWithoutSeparatorOrExpansion) {
     EXPECT_EQ(joinedName(prefix, "game.cfg"), std::filesystem::path("D:%s%ngame.cfg").native());
 }
 
+struct NumberedCase {
+    const char* name;
+    int kind;  // of game.cfg's numbered names, in the order .tmp, .kept, .older; -1: none
+    int number;
+};
+
+void PrintTo(const NumberedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NumberedName : public ::testing::TestWithParam<NumberedCase> {};
+
+// Only a name as nameOf writes it counts, and no number past the last one a run uses.
+TEST_P(NumberedName, IsReadAsItIsWritten) {
+    const NumberedCase& c = GetParam();
+    FolderState state;
+    placeInState(state, joinedName({}, c.name));
+    for (int kind = 0; kind < 3; ++kind) {
+        EXPECT_EQ(state.entries[2].numbered[static_cast<std::size_t>(kind)],
+                  kind == c.kind ? 1u << c.number : 0u);
+    }
+    if (c.kind >= 0) {
+        EXPECT_EQ(nameOf({}, 2, static_cast<Slot>(3 + c.kind), c.number), joinedName({}, c.name));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberedName,
+                         ::testing::Values(NumberedCase{"game.cfg.swapcfg-0.tmp", 0, 0},
+                                           NumberedCase{"game.cfg.swapcfg-10.kept", 1, 10},
+                                           NumberedCase{"game.cfg.swapcfg-15.older", 2, 15},
+                                           NumberedCase{"game.cfg.swapcfg-16.kept", -1, 0},
+                                           NumberedCase{"game.cfg.swapcfg-010.kept", -1, 0},
+                                           NumberedCase{"game.cfg.swapcfg-9.tmp.bak", -1, 0},
+                                           NumberedCase{"game.cfg.swapcfg-.tmp", -1, 0}));
+
+TEST(OldRecordName, HoldsADigitFromZeroToTwoForEachFile) {
+    EXPECT_TRUE(legacyRecordPlan(joinedName({}, "liblist.gam.swapcfg-0120.installed")));
+    EXPECT_FALSE(legacyRecordPlan(joinedName({}, "liblist.gam.swapcfg-0130.installed")));
+}
+
 // A record that backed game.cfg up, and added commandmenu.txt's bot variant.
 RecordLines sampleLines() {
     RecordLines lines{};
@@ -604,6 +644,9 @@ INSTANTIATE_TEST_SUITE_P(
         // copy of the bot variant that stays; a saving from the session put back after it.
         StepCase{"RecordOfAnotherFolder", kRestore, {{"settings.scr", "mine"}, {"game.cfg", "bot"}, {"game.bak", "original"}, {kRecord, recordWith(1, EntryChange::BotAdded, "theirs")}}, {},
                  {{"settings.scr", "mine"}, {"game.cfg", "original"}, {"game.bot", "bot"}}},
+        StepCase{"BackedUpInAnotherFolder", kRestore, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"game.bot", "other"}, {kRecord, recordWith(2, EntryChange::BackedUp, "x", "y")}}, {},
+                 {{"game.cfg", "bot"}, {"game.bak", "original"}, {"game.bot", "other"}}},
+        StepCase{"OldRecordOfARestoreDone", kRestore, {{"game.bot", "bot"}, {kRecord0020, ""}}, {}, {{"game.bot", "bot"}}},
         StepCase{"UpdateInTheSession", kRestore, {{"game.cfg", "new"}, {"game.bot", "new bot"}, {"game.bak", "original"}, {kRecord, kGameCfgBackedUp}}, {},
                  {{"game.cfg", "new"}, {"game.bot", "new bot"}, {"game.cfg.swapcfg-0.older", "original"}}},
         StepCase{"CopyOfTheBotVariant", kRestore, {{"game.cfg", "bot"}, {"game.bot", "bot"}, {"game.bak", "original"}, {kRecord, kGameCfgBackedUp}}, {},
