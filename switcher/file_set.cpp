@@ -160,8 +160,8 @@ bool recordIsTrusted(const FolderState& state) {
         const EntryState& entry = state.entries[i];
         // The backup it made beside a live copy of it: a saving of the folder from the bot
         // session, put back without replacing files after the restore, brought it back.
-        if (state.record->fingerprinted && line.change == EntryChange::BackedUp && line.backedUp &&
-            entry.backup.content == line.backedUp && entry.live.content == line.backedUp) {
+        if (state.record->fingerprinted && line.backedUp && entry.backup.content == line.backedUp &&
+            entry.live.content == line.backedUp) {
             return false;
         }
         shows = shows || showsInstall(line, entry, state.record->fingerprinted);

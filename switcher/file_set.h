@@ -91,7 +91,7 @@ struct FolderState {
     bool recordNameTaken = false;  // by a file that does not read as swapcfg's record
 };
 
-// The name the run's record has, and the names 1.00's records had.
+// The name of the install's record.
 inline constexpr std::string_view kRecordName = "liblist.gam.swapcfg-record.txt";
 
 // Marks a name of the set, given without the prefix, as there in the folder state. Where its
@@ -99,6 +99,7 @@ inline constexpr std::string_view kRecordName = "liblist.gam.swapcfg-record.txt"
 // filled in.
 FileLook* placeInState(FolderState& state, const NativeString& nameAfterPrefix);
 
+// Whether the name, without the prefix, is the record's.
 bool namesTheRecord(const NativeString& nameAfterPrefix);
 
 // Where `nameAfterPrefix` could be a record of 1.00's form, the plan in its name.

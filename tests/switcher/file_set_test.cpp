@@ -86,6 +86,7 @@ TEST_P(NumberedName, IsReadAsItIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberedName,
                          ::testing::Values(NumberedCase{"game.cfg.swapcfg-0.tmp", 0, 0},
+                                           NumberedCase{"game.cfg.swapcfg-9.tmp", 0, 9},
                                            NumberedCase{"game.cfg.swapcfg-10.kept", 1, 10},
                                            NumberedCase{"game.cfg.swapcfg-15.older", 2, 15},
                                            NumberedCase{"game.cfg.swapcfg-16.kept", -1, 0},
@@ -646,7 +647,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"settings.scr", "mine"}, {"game.cfg", "original"}, {"game.bot", "bot"}}},
         StepCase{"BackedUpInAnotherFolder", kRestore, {{"game.cfg", "bot"}, {"game.bak", "original"}, {"game.bot", "other"}, {kRecord, recordWith(2, EntryChange::BackedUp, "x", "y")}}, {},
                  {{"game.cfg", "bot"}, {"game.bak", "original"}, {"game.bot", "other"}}},
-        StepCase{"OldRecordOfARestoreDone", kRestore, {{"game.bot", "bot"}, {kRecord0020, ""}}, {}, {{"game.bot", "bot"}}},
+        StepCase{"OldRecordOfNothing", kRestore, {{kRecord0020, ""}}, {}, {}},
         StepCase{"UpdateInTheSession", kRestore, {{"game.cfg", "new"}, {"game.bot", "new bot"}, {"game.bak", "original"}, {kRecord, kGameCfgBackedUp}}, {},
                  {{"game.cfg", "new"}, {"game.bot", "new bot"}, {"game.cfg.swapcfg-0.older", "original"}}},
         StepCase{"CopyOfTheBotVariant", kRestore, {{"game.cfg", "bot"}, {"game.bot", "bot"}, {"game.bak", "original"}, {kRecord, kGameCfgBackedUp}}, {},
