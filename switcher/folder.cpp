@@ -137,8 +137,7 @@ bool carryOut(FileOps& files, const Plan& plan) {
         }
         changed = true;
     }
-    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
-        const Step& step = plan.steps[i];
+    for (const Step& step : plan.steps) {
         if (stopped[step.entry]) {
             continue;
         }
