@@ -159,19 +159,20 @@ std::optional<NativeString> mutexNameByIdentity(const NativeString& folder) {
 
 // Where the folder cannot be opened: its full path, in capitals (Windows names are the same
 // folder in any letter case). A mutex name may not hold a path (no backslashes, at most
-// MAX_PATH characters), so it is named after a 64-bit FNV-1a hash of it.
+// MAX_PATH characters), so it is named after the 64-bit hash of its bytes that tells files
+// apart (fingerprint.h).
 NativeString mutexNameByPath(NativeString folder) {
     if (!folder.empty()) {
         ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, folder.data(),
                         static_cast<int>(folder.size()), folder.data(),
                         static_cast<int>(folder.size()), nullptr, nullptr, 0);
     }
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const wchar_t unit : folder) {
-        hash = (hash ^ static_cast<std::uint16_t>(unit)) * 0x100000001b3u;
-    }
     NativeString name = kMutexPrefix;
-    appendHex(name, hash, 16);
+    appendHex(name,
+              fingerprintOf(
+                  {reinterpret_cast<const char*>(folder.data()), folder.size() * sizeof(wchar_t)})
+                  .hash,
+              16);
     return name;
 }
 

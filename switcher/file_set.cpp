@@ -198,7 +198,7 @@ Plan planMending(const FolderState& state) {
             }
         }
         for (int number = 0; number < kNumberedNames; ++number) {
-            if ((entry.numbered[0] >> number & 1u) != 0) {
+            if ((namesThere(entry, Slot::Aside) >> number & 1u) != 0) {
                 settle(plan, i, {Slot::Aside, 1u << number}, false, entry);
             }
         }
@@ -207,8 +207,7 @@ Plan planMending(const FolderState& state) {
 }
 
 Plan planInstall(const FolderState& state) {
-    Plan plan;
-    plan.prefix = state.prefix;
+    Plan plan = planDroppingStaleRecord(state);
     RecordLines lines{};
     const bool trusted = recordIsTrusted(state);
     for (std::size_t i = 0; i < kFileSet.size(); ++i) {
@@ -226,7 +225,6 @@ Plan planInstall(const FolderState& state) {
         }
     }
     if (!trusted) {
-        plan.staleRecord = state.record ? &*state.record : nullptr;
         if (std::ranges::all_of(lines, [](auto& l) { return l.change == EntryChange::None; })) {
             return plan;
         }

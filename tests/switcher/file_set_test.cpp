@@ -99,14 +99,6 @@ TEST(OldRecordName, HoldsADigitFromZeroToTwoForEachFile) {
     EXPECT_FALSE(legacyRecordPlan(joinedName({}, "liblist.gam.swapcfg-0130.installed")));
 }
 
-// A record that backed game.cfg up, and added commandmenu.txt's bot variant.
-RecordLines sampleLines() {
-    RecordLines lines{};
-    lines[2] = {EntryChange::BackedUp, Fingerprint{5, 0xff}, Fingerprint{12, 0xabc}};
-    lines[3] = {EntryChange::BotAdded, Fingerprint{0, 0x1}, std::nullopt};
-    return lines;
-}
-
 struct RecordCase {
     const char* name;
     std::string (*edit)(std::string text);  // of the record's text as written
@@ -116,7 +108,11 @@ struct RecordCase {
 class RecordText : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordText, ReadsBackOnlyWhatItWrote) {
-    const std::string written = recordText(sampleLines());
+    // game.cfg backed up, commandmenu.txt's bot variant added.
+    RecordLines lines{};
+    lines[2] = {EntryChange::BackedUp, Fingerprint{5, 0xff}, Fingerprint{12, 0xabc}};
+    lines[3] = {EntryChange::BotAdded, Fingerprint{0, 0x1}, std::nullopt};
+    const std::string written = recordText(lines);
     EXPECT_NE(written.find("settings.scr unchanged - -\r\n"
                            "game.cfg backed-up 5:00000000000000ff 12:0000000000000abc\r\n"
                            "commandmenu.txt added 0:0000000000000001 -\r\n"),
